@@ -41,6 +41,11 @@ void TMeldungsListe::Clear()
     FItems.clear();
 }
 
+void TMeldungsListe::RemoveText(const QString& text)
+{
+    std::erase_if(FItems, [&text](const std::unique_ptr<TMeldung>& m) { return m->GetText() == text; });
+}
+
 TMeldung* TMeldungsListe::GetItem(int position) const
 {
     assert(position >= 0 && position < Count());

@@ -43,6 +43,8 @@ class TMeldungsListe
 public:
     void Add(std::unique_ptr<TMeldung> message);
     void Clear();
+    // Removes every message of exactly that text.
+    void RemoveText(const QString& text);
     int Count() const { return static_cast<int>(FItems.size()); }
     // Position must lie in 0..Count-1.
     TMeldung* GetItem(int position) const;

@@ -305,10 +305,18 @@ void TModelVirBuilding::SetRecalcNeeded(unsigned char value)
     FRecalcNeeded = value;
     if (value == 0)
         FRecalcFromFile = false;
-    // An edit makes the last calculation's outcome a thing of the past: the checks tell the state.
+    // An edit makes the last calculation's outcome a thing of the past: every circuit of the building
+    // waits for a new calculation (the building's run ties their flow temperatures together).
     if (value != 0)
-        for (TModelVirCore* circuit : FCircuits)
-            static_cast<TModelVirCircuit*>(circuit)->ForgetCalculationOutcome();
+        ForgetCalculationFindings();
+    for (TModelVirCore* o : FCircuits) {
+        auto* circuit = static_cast<TModelVirCircuit*>(o);
+        circuit->MarkEdited(value != 0);
+        if (value != 0)
+            circuit->ForgetCalculationOutcome();
+        if (ICalcTreeSync* sync = CalcTreeSync())
+            sync->RecheckState(circuit);
+    }
     StoreRecalcMark(value != 0);
     if (ICalcTreeSync* sync = CalcTreeSync())
         sync->RecheckState(this);
@@ -318,10 +326,11 @@ void TModelVirBuilding::MarkCalculated()
 {
     FRecalcNeeded = 0;
     FRecalcFromFile = false;
-    // A circuit's failed outcome lives in memory only: the file keeps the building marked, so that
-    // a project opened again does not count it as calculated.
-    const bool failed = std::any_of(FCircuits.begin(), FCircuits.end(), [](const TModelVirCore* c) {
-        return static_cast<const TModelVirCircuit*>(c)->ResultFailed();
+    // A building with a failed circuit, or one edited since its last calculation (a run of another
+    // circuit), stays marked in the file, so that a project opened again does not count it as calculated.
+    const bool failed = std::any_of(FCircuits.begin(), FCircuits.end(), [](const TModelVirCore* o) {
+        const auto* c = static_cast<const TModelVirCircuit*>(o);
+        return c->ResultFailed() || c->EditedSinceCalculation();
     });
     StoreRecalcMark(failed);
     if (ICalcTreeSync* sync = CalcTreeSync())
@@ -410,9 +419,17 @@ unsigned char TModelVirBuilding::Check()
                                  .arg(hpGUID.ToString());
         AddFinding(stWarning, text, Name + QStringLiteral(": ") + text, mkWarnung, plantPage);
     }
+    TellCalculationFindings();
     // A pending recalculation is a warning; it must not hide an error found above, or a building
-    // whose plant is wrong would be calculated as soon as anything in it was edited.
-    if (FRecalcNeeded && State != stError) {
+    // whose plant is wrong would be calculated as soon as anything in it was edited. A mark the file
+    // kept only for failed runs whose outcomes its circuits restored is told by those circuits, as
+    // it was before the project was closed.
+    const bool toldByCircuits =
+        FRecalcFromFile && FCircuits.Count() > 0 && std::all_of(FCircuits.begin(), FCircuits.end(), [](const TModelVirCore* o) {
+            const auto* c = static_cast<const TModelVirCircuit*>(o);
+            return c->HasCalculationOutcome() && !c->EditedSinceCalculation();
+        });
+    if (FRecalcNeeded && State != stError && !toldByCircuits) {
         State = stWarning;
         LastMessageText = environment::GetText(txtRecalcNeeded);
     }
@@ -478,12 +495,17 @@ void TModelVirBuilding::CalcTotals()
         CalcLog(3, lkError, QStringLiteral("mvh = 0: volumenströme können nicht berechnet werden"));
     }
 
-    // Without a mixed return temperature of every circuit there is no spread to judge.
-    if (TotalsComplete && mixedReturnKnown && MaxFlowTemperature - MixedReturnTemperature > 15.0 + environment::FloatTolerance)
-        Messages().Add(TMeldung::CreateWithPage(
-            Name + QStringLiteral(": ") +
-                QStringLiteral("Die Spreizung von 15K konnte für dieses System nicht eingehalten werden!"),
-            mkFehler, plantPage));
+    // Without a mixed return temperature of every circuit there is no spread to judge. Told once:
+    // the pages and printouts total the building again each time they show it.
+    if (TotalsComplete && mixedReturnKnown && MaxFlowTemperature - MixedReturnTemperature > 15.0 + environment::FloatTolerance) {
+        const QString text = Name + QStringLiteral(": ") +
+                             QStringLiteral("Die Spreizung von 15K konnte für dieses System nicht eingehalten werden!");
+        bool told = false;
+        for (int i = 0; i < Messages().Count() && !told; ++i)
+            told = Messages().GetItem(i)->GetText() == text;
+        if (!told)
+            Messages().Add(TMeldung::CreateWithPage(text, mkFehler, plantPage));
+    }
 }
 
 TModelVirBuilding* TModelVirBuilding::GetOriginalBuilding() const

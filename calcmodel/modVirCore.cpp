@@ -5,6 +5,7 @@
 
 #include "logger.h"
 
+#include <QJsonArray>
 #include <QSet>
 
 #include <algorithm>
@@ -117,15 +118,28 @@ void TModelVirCore::AddFinding(unsigned char state, const QString& shortText, co
 void TModelVirCore::KeepCalculationFindings()
 {
     FKeptFindings.clear();
-    // Messages that lead to another object are that object's to tell; its link could outlive it.
     for (int i = 0; i < FMessages.Count(); ++i) {
         const TMeldung* m = FMessages.GetItem(i);
-        if (!m->GetTarget() || m->GetTarget() == this)
-            FKeptFindings.push_back({m->GetText(), m->GetKind(), m->GetPage()});
+        const TModelVirCore* target = m->GetTarget();
+        if (!target || target == this) {
+            FKeptFindings.push_back({m->GetText(), m->GetKind(), m->GetPage(), nullptr, {}});
+            continue;
+        }
+        // A link is kept by what finds its object again; one that cannot be found again would
+        // outlive its object.
+        if (target->FProjectList && target->Project == Project)
+            FKeptFindings.push_back({m->GetText(), m->GetKind(), m->GetPage(), target->FProjectList, target->GetGuid()});
     }
     FKeptState = State == stNotChecked ? static_cast<unsigned char>(stOk) : State;
     FKeptShortText = LastMessageText;
     FFindingsKept = true;
+}
+
+void TModelVirCore::KeepCalculationMessages()
+{
+    KeepCalculationFindings();
+    FKeptState = stOk;
+    FKeptShortText.clear();
 }
 
 void TModelVirCore::ForgetCalculationFindings()
@@ -134,6 +148,68 @@ void TModelVirCore::ForgetCalculationFindings()
     FKeptState = stOk;
     FKeptShortText.clear();
     FKeptFindings.clear();
+}
+
+namespace {
+
+// The project's lists a kept finding's link is found again in, by the name the file stores.
+struct TLinkList
+{
+    const char* Name;
+    TModelVirCoreList TModelVirProject::*List;
+};
+constexpr TLinkList LinkLists[] = {{"Buildings", &TModelVirProject::Buildings}, {"Circuits", &TModelVirProject::Circuits},
+                                   {"Plants", &TModelVirProject::Plants},       {"Rooms", &TModelVirProject::Rooms},
+                                   {"Radiators", &TModelVirProject::Radiators}, {"RenovationPresets", &TModelVirProject::RenovationPresets}};
+
+} // namespace
+
+QJsonObject TModelVirCore::KeptFindingsToJson() const
+{
+    if (!FFindingsKept)
+        return {};
+    QJsonArray findings;
+    for (const TKeptFinding& kept : FKeptFindings) {
+        QJsonArray finding{kept.Text, kept.Kind, kept.Page};
+        for (const TLinkList& link : LinkLists)
+            if (kept.TargetList && link.List == kept.TargetList)
+                finding << QLatin1String(link.Name) << kept.Target.ToString();
+        findings.append(finding);
+    }
+    return {{QStringLiteral("state"), FKeptState}, {QStringLiteral("short"), FKeptShortText},
+            {QStringLiteral("messages"), findings}};
+}
+
+void TModelVirCore::RestoreCalculationFindings(const QJsonObject& stored)
+{
+    ForgetCalculationFindings();
+    const int state = stored.value(QStringLiteral("state")).toInt();
+    // What no calculation can have left (an unknown state) is no outcome: the checks tell the state.
+    if (state < stOk || state > stError)
+        return;
+    FKeptState = static_cast<unsigned char>(state);
+    FKeptShortText = stored.value(QStringLiteral("short")).toString();
+    for (const QJsonValue& finding : stored.value(QStringLiteral("messages")).toArray()) {
+        const QJsonArray parts = finding.toArray();
+        if (parts.size() < 3 || !parts[0].isString())
+            continue;
+        TKeptFinding kept{parts[0].toString(), static_cast<unsigned char>(parts[1].toInt()), parts[2].toInt(), nullptr, {}};
+        // A link the file names in a way this program does not know is no link: the message is
+        // dropped rather than told without the object it is about.
+        if (parts.size() == 5) {
+            bool ok = false;
+            kept.Target = TGuid::FromString(parts[4].toString(), &ok);
+            for (const TLinkList& link : LinkLists)
+                if (ok && parts[3].toString() == QLatin1String(link.Name))
+                    kept.TargetList = link.List;
+            if (!kept.TargetList)
+                continue;
+        } else if (parts.size() != 3) {
+            continue;
+        }
+        FKeptFindings.push_back(kept);
+    }
+    FFindingsKept = true;
 }
 
 void TModelVirCore::TellCalculationFindings()
@@ -147,8 +223,13 @@ void TModelVirCore::TellCalculationFindings()
         bool present = false;
         for (int i = 0; i < FMessages.Count() && !present; ++i)
             present = FMessages.GetItem(i)->GetText() == kept.Text;
-        if (!present)
+        if (present)
+            continue;
+        if (!kept.TargetList) {
             FMessages.Add(TMeldung::CreateWithPage(kept.Text, kept.Kind, kept.Page));
+        } else if (TModelVirCore* target = Project ? (Project->*kept.TargetList).FindByGuid(kept.Target) : nullptr) {
+            FMessages.Add(TMeldung::CreateForObjectWithPage(target, kept.Text, kept.Kind, kept.Page));
+        }
     }
 }
 

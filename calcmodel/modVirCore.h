@@ -6,6 +6,7 @@
 #include "modCore.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 
 #include <stdexcept>
@@ -52,13 +53,20 @@ public:
     TMeldungsListe& Messages() { return FMessages; }
     const TMeldungsListe& Messages() const { return FMessages; }
 
-    // A calculation's findings on a room or radiator (state, short text, messages about the object
-    // itself) are told by every later check until the next calculation or an edit forgets them: the
-    // pages and the tree re-check what they show, and a look must not wipe what the run found.
+    // A calculation's findings on an object (state, short text, messages, also those that lead to
+    // another object) are told by every later check until the next calculation or an edit forgets
+    // them: the pages and the tree re-check what they show, and a look must not wipe what the run found.
     void KeepCalculationFindings();
+    // For an object a run tells by messages alone (the building): its state and short text stay
+    // those of its checks, which also tell a pending recalculation that the run's end lifts.
+    void KeepCalculationMessages();
     void ForgetCalculationFindings();
     bool HasCalculationFindings() const { return FFindingsKept; }
     unsigned char KeptCalculationState() const { return FFindingsKept ? FKeptState : static_cast<unsigned char>(stNotChecked); }
+    // The kept findings as the project file stores them (an empty object when none are kept), and
+    // taken back from there: a project opened again tells what its last calculation found.
+    QJsonObject KeptFindingsToJson() const;
+    void RestoreCalculationFindings(const QJsonObject& stored);
 
     int Number = 0;
     int RunningNumber = 0;
@@ -88,6 +96,10 @@ private:
         QString Text;
         unsigned char Kind = 0;
         int Page = 0;
+        // The object the message leads to, by its list and identity: it may be gone when the
+        // finding is told again, and then so is the message.
+        TModelVirCoreList TModelVirProject::*TargetList = nullptr;
+        TGuid Target;
     };
     bool FFindingsKept = false;
     unsigned char FKeptState = stOk;

@@ -923,6 +923,13 @@ void TModelVirProject::LoadJoinedObjects(TProgressScope& progress)
     const std::unique_ptr<TTreeKeys> keys = ReadTreeKeys(db);
     LoadRooms(*this, db, keys.get(), progress, position, 50.0 / std::max(rowCounts[0], 1));
     LoadRadiators(*this, db, keys.get(), progress, position, 40.0 / std::max(rowCounts[1], 1));
+    // Each circuit's edit mark and last outcome, once its rooms and radiators are in place.
+    RunJoin(db, "Regelgruppe", QStringLiteral("select UUID, Neuberechnen, Berechnungsstand from Regelgruppe"), 3,
+            [this](const std::vector<QVariant>& g, const TRowValues&) {
+                const std::optional<TGuid> guid = TGuid::Parse(g[0].toString());
+                if (auto* circuit = guid ? static_cast<TModelVirCircuit*>(Circuits.FindByGuid(*guid)) : nullptr)
+                    circuit->RestoreStoredOutcome(SafeVarToBool(g[1]), g[2].toString());
+            });
 }
 
 void TModelVirProject::CloseDatabase()

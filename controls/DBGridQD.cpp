@@ -348,6 +348,16 @@ public:
         painter->restore();
     }
 
+    // A Boolean cell draws its box, not its text: it asks for the box's room.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize text = QStyledItemDelegate::sizeHint(option, index);
+        if (!FGrid->IsBoolColumn(index.column()))
+            return text;
+        const QRect box = BoolBoxRect(QRect(0, 0, text.width() + 100, text.height()), FontHeight(FGrid->font()));
+        return QSize(box.width() + 4, text.height());
+    }
+
 private:
     TDBGridQD* FGrid;
 };

@@ -41,8 +41,6 @@ namespace calc {
 
 namespace {
 
-constexpr int txtRadiatorResized = 6418;
-
 std::vector<TModelVirCircuit*> CircuitsOf(TModelVirBuilding& building)
 {
     std::vector<TModelVirCircuit*> list;
@@ -237,48 +235,47 @@ void ListErrorState(TModelVirCircuit& circuit)
     circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + circuit.LastMessageText.trimmed(), mkFehler));
 }
 
-// "… angepasst" for a radiator the renovation resized, named by its room and its own name.
-QString RadiatorResizedText(const TModelVirRadiator& r)
+// The building's findings of a run (a circuit beyond its plant's limits, the spread of the totals
+// of what the file now holds) stay with it until its next calculation or an edit, as its circuits'
+// do; a write-back that failed leaves results of before, of which the run knows nothing.
+void SettleBuilding(TModelVirBuilding& building, bool written)
 {
-    return FormatArgs(environment::GetText(txtRadiatorResized), {(r.Room ? r.Room->Name + QLatin1Char(' ') : QString()) + r.Name});
-}
-
-// A variant's radiators that its renovation resized, as the file marks them: every run of the
-// circuit names them alike, the assistant's and each later one. Each message's link leads to the
-// radiator it names.
-void ListRenovatedRadiators(TModelVirCircuit& circuit)
-{
-    if (!circuit.Building || !circuit.Building->Sanierungsalternative)
+    if (!written) {
+        building.ForgetCalculationFindings();
         return;
-    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
-        if (!r->Saniert)
-            continue;
-        const QString text = RadiatorResizedText(*r);
-        // A circuit the run did not reach keeps its messages of before.
-        bool listed = false;
-        for (int i = 0; i < circuit.Messages().Count() && !listed; ++i)
-            listed = circuit.Messages().GetItem(i)->GetText() == text;
-        if (!listed)
-            circuit.Messages().Add(TMeldung::CreateForObject(r, text, mkHinweis));
     }
+    building.CalcTotals();
+    building.KeepCalculationMessages();
 }
 
 } // namespace
 
-void TCalcDriver::SettleOutcome(const std::vector<TModelVirCircuit*>& circuits, bool written)
+void TCalcDriver::KeepOutcome(const std::vector<TModelVirCircuit*>& circuits)
+{
+    // Each circuit's outcome is stored with the run's results, in the same write of its row, and
+    // taken back with them.
+    for (TModelVirCircuit* c : circuits) {
+        ListErrorState(*c);
+        c->ListRenovatedRadiators();
+        c->KeepCalculationOutcome();
+    }
+}
+
+void TCalcDriver::SettleOutcome(TModelVirBuilding* building, const std::vector<TModelVirCircuit*>& circuits, bool written)
 {
     // What the file now holds is the outcome every page and the tree tell; a write-back that failed
     // left the results of before, of which the run knows nothing.
     for (TModelVirCircuit* c : circuits) {
-        ListErrorState(*c);
-        ListRenovatedRadiators(*c);
-        if (written)
-            c->KeepCalculationOutcome();
-        else
-            c->ForgetCalculationOutcome();
+        if (!written) {
+            ListErrorState(*c);
+            c->ListRenovatedRadiators();
+            c->AbandonCalculation();
+        }
         if (ICalcTreeSync* sync = CalcTreeSync())
             sync->RecheckState(c);
     }
+    if (building)
+        SettleBuilding(*building, written);
 }
 
 int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
@@ -299,10 +296,16 @@ int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
         return 1;
     }
     int taken = 0;
+    std::vector<TModelVirBuilding*> buildings; // whose findings of earlier runs are forgotten
     for (; circuit; circuit = transaction.Failed() ? nullptr : next()) {
         ++taken;
         if (circuit->Project != project)
             continue; // not of this run's file: not calculated
+        if (TModelVirBuilding* building = circuit->Building;
+            building && std::find(buildings.begin(), buildings.end(), building) == buildings.end()) {
+            building->ForgetCalculationFindings();
+            buildings.push_back(building);
+        }
         // Each circuit as a run of its own, but for the commit.
         TRenovationModeReset reset{FContext};
         PrepareRun(*project);
@@ -315,19 +318,20 @@ int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
             ExecInTransaction(db, QStringLiteral("savepoint calc_circuit"));
             inSavepoint = true;
             TDeferredRowWrites writes(db);
-            circuit->ForgetCalculationOutcome();
+            circuit->BeginCalculation();
             static_cast<void>(RunCircuit(*circuit));
             shares.Part(ProgressEnd, 0.0); // the write-back
+            KeepOutcome({circuit});
             writes.Flush();
             inSavepoint = false;
             ExecInTransaction(db, QStringLiteral("release calc_circuit"));
-            ListErrorState(*circuit);
-            ListRenovatedRadiators(*circuit);
-            circuit->KeepCalculationOutcome();
+            if (circuit->Building)
+                SettleBuilding(*circuit->Building, true);
             if (ICalcTreeSync* sync = CalcTreeSync())
                 sync->RecheckState(circuit);
         } catch (const std::exception& e) {
             CalcLog(1, lkError, QStringLiteral("Berechnung abgebrochen: ") + QString::fromUtf8(e.what()));
+            circuit->AbandonCalculation();
             if (transaction.Failed()) {
                 // A failed write: the transaction is over, told below.
                 transaction.Fail(QString::fromUtf8(e.what()));
@@ -392,10 +396,11 @@ TCalcSteps TCalcDriver::RunSteps(TRequest request, TCalcOutcome& outcome)
     }
     const std::vector<TModelVirCircuit*> targets = building ? CircuitsOf(*building) : std::vector<TModelVirCircuit*>{circuit};
     // The run's own checks tell what it finds, not the mark of an earlier run the file keeps.
-    for (TModelVirCircuit* c : targets) {
-        c->ForgetCalculationOutcome();
-        c->CalculationStarted = true;
-    }
+    TModelVirBuilding* settled = building ? building : circuit->Building;
+    if (settled)
+        settled->ForgetCalculationFindings();
+    for (TModelVirCircuit* c : targets)
+        c->BeginCalculation();
     bool result = false;
     TProgressShares shares(FContext.Observer);
     const TProgressRoute route(FContext, shares);
@@ -412,6 +417,7 @@ TCalcSteps TCalcDriver::RunSteps(TRequest request, TCalcOutcome& outcome)
             result = RunCircuit(*circuit);
         }
         shares.Part(ProgressEnd, 0.0); // the write-back
+        KeepOutcome(targets);
         writes.Flush();
     } catch (const std::exception& e) {
         CalcLog(1, lkError, QStringLiteral("Berechnung abgebrochen: ") + QString::fromUtf8(e.what()));
@@ -420,7 +426,7 @@ TCalcSteps TCalcDriver::RunSteps(TRequest request, TCalcOutcome& outcome)
     const bool written = transaction.Finish();
     shares.Part(ProgressEnd, 0.0);
     FProgress = nullptr;
-    SettleOutcome(targets, written);
+    SettleOutcome(settled, targets, written);
     if (!written) {
         CalcLog(1, lkError, QStringLiteral("Berechnung nicht gespeichert: ") + transaction.FailureText());
         // A run the user broke off took back its writes as asked: no failure to tell.
@@ -562,12 +568,12 @@ void TCalcDriver::RenovationPass2(TModelVirCircuit& circuit)
 }
 
 // The log of what the resizing did; the circuit's messages name the resized radiators from their
-// stored marks, in this run and every later one (ListRenovatedRadiators).
+// stored marks, in this run, every later one and every check (ListRenovatedRadiators).
 void TCalcDriver::ReportResizing(TModelVirCircuit& circuit, bool gaveUp)
 {
     for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
         if (r->Saniert)
-            Trace(TraceLevel, RadiatorResizedText(*r));
+            Trace(TraceLevel, TModelVirCircuit::RenovatedRadiatorText(*r));
     if (gaveUp && circuit.State == stError)
         Trace(TraceLevel, environment::GetText(txtResizingGaveUp) + QStringLiteral(": ") + circuit.Name);
 }
@@ -590,8 +596,9 @@ TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
     for (int run = 0; run < runs; ++run) {
         if (run > 0) {
             FContext.RenovationMode = false;
-            // A circuit this run does not reach (one before it fails) tells its checks alone, as
-            // after any calculation that stopped before it.
+            // The second run tells the building's and each circuit's checks afresh, as a
+            // recalculation does.
+            building.Check();
             for (TModelVirCircuit* circuit : circuits)
                 circuit->CheckAll();
         }
@@ -604,8 +611,11 @@ TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
         FContext.BuildingMaxFlowTemperature = 0.0;
         FContext.BuildingMaxReturnTemperature = 0.0;
 
-        bool stopped = false;
-        for (std::size_t i = 0; i < circuits.size() && !stopped; ++i) {
+        // A circuit that fails its first pass ends there, as its own calculation would; the others
+        // go on, so that each circuit's results and messages are those its own calculation leaves
+        // and the building's pages read the same whichever command calculated last.
+        std::vector<bool> failedFirst(circuits.size(), false);
+        for (std::size_t i = 0; i < circuits.size(); ++i) {
             TModelVirCircuit* circuit = circuits[i];
             FProgress->Part(share(from, firstEnd, double(i + 1), count));
             if (FContext.RenovationMode)
@@ -615,19 +625,18 @@ TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
             if (circuit->State == stError) {
                 Trace(TraceLevel, QStringLiteral("Problem bei berechnung Heizkreis ") + circuit->Name +
                                       QStringLiteral(" exit Berechnung"));
-                stopped = true;
-                break;
+                failedFirst[i] = true;
             }
             co_yield 0;
             StopWhenCancelled();
         }
-        if (stopped)
-            continue;
 
         std::vector<TModelVirCircuit*> calculated;
         for (std::size_t i = 0; i < circuits.size(); ++i) {
             TModelVirCircuit* circuit = circuits[i];
             FProgress->Part(share(firstEnd, secondEnd, double(i + 1), count));
+            if (failedFirst[i])
+                continue;
             if (FContext.RenovationMode) {
                 RenovationPass2(*circuit);
             } else {

@@ -64,8 +64,11 @@ public:
     static constexpr int MaxBalancingPasses = 200;
 
 private:
-    // After a run: each circuit keeps the run's outcome when its results were stored, and its node shows it.
-    void SettleOutcome(const std::vector<TModelVirCircuit*>& circuits, bool written);
+    // Before the write-back: each circuit keeps the run's outcome, stored with its results.
+    void KeepOutcome(const std::vector<TModelVirCircuit*>& circuits);
+    // After it: a write-back that was not stored leaves no outcome; each circuit's node shows its
+    // state, and the building keeps the run's findings on it.
+    void SettleOutcome(TModelVirBuilding* building, const std::vector<TModelVirCircuit*>& circuits, bool written);
     struct TRequest
     {
         TModelVirProject* Project = nullptr;

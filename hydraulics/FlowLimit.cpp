@@ -9,15 +9,21 @@
 
 namespace calc {
 
+const catalog::TModelCatalogHeatPumpDimension* HeatPumpSizeOf(const TModelVirBuilding& building)
+{
+    if (!building.Sanierungsalternative || building.hpGUID == TGuid::Zero())
+        return nullptr;
+    // The stored GUID, not the assistant's pointer: a project opened again holds only the GUID.
+    core::TmainBuServ* services = core::TAppData::BaseServices();
+    core::ICatalogCache* cache = services ? services->GetCatalog() : nullptr;
+    return cache ? dynamic_cast<const catalog::TModelCatalogHeatPumpDimension*>(cache->FindModel(building.hpGUID)) : nullptr;
+}
+
 THeatPumpMaximum HeatPumpMaximumOf(const TModelVirBuilding& building)
 {
     if (!building.Sanierungsalternative || building.hpGUID == TGuid::Zero())
         return {};
-    // The stored GUID, not the assistant's pointer: a project opened again holds only the GUID.
-    core::TmainBuServ* services = core::TAppData::BaseServices();
-    core::ICatalogCache* cache = services ? services->GetCatalog() : nullptr;
-    const auto* size =
-        cache ? dynamic_cast<const catalog::TModelCatalogHeatPumpDimension*>(cache->FindModel(building.hpGUID)) : nullptr;
+    const catalog::TModelCatalogHeatPumpDimension* size = HeatPumpSizeOf(building);
     if (!size)
         return {THeatPumpLookup::NotInCatalogue, 0.0};
     return {THeatPumpLookup::Known, size->GetMaxInletTemperature()};

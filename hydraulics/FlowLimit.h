@@ -1,5 +1,9 @@
 #pragma once
 
+namespace catalog {
+class TModelCatalogHeatPumpDimension;
+}
+
 namespace calc {
 
 class TModelVirBuilding;
@@ -18,6 +22,10 @@ struct THeatPumpMaximum
 };
 
 THeatPumpMaximum HeatPumpMaximumOf(const TModelVirBuilding& building);
+
+// The catalogue's heat-pump size of a renovation variant; nullptr without one or when the catalogue
+// does not hold its GUID.
+const catalog::TModelCatalogHeatPumpDimension* HeatPumpSizeOf(const TModelVirBuilding& building);
 
 // The highest flow temperature the building's heat generation gives: its first plant's maximum, and
 // for a variant with a heat pump no more than that heat pump gives. 0: no limit.

@@ -74,6 +74,12 @@ bool Block(TModelVirCircuit& circuit, TCalcContext& context, const QString& text
     return true;
 }
 
+// A message of the building about one of its circuits names the circuit: a building may have several.
+QString AboutCircuit(const TModelVirCircuit& circuit, const QString& text)
+{
+    return environment::GetText(txtCircuit) + QStringLiteral(" \u201E") + circuit.Name + QStringLiteral("\u201C: ") + text;
+}
+
 // A temperature the circuit needs above the plant's limit ("Vorlauf" or "Rücklauf"): the log lines,
 // error state and the building's message; always false.
 bool ReportAbovePlantLimit(TModelVirCircuit& circuit, const QString& which, qint64 needed, qint64 limit, int shortText,
@@ -88,8 +94,9 @@ bool ReportAbovePlantLimit(TModelVirCircuit& circuit, const QString& which, qint
     circuit.State = stError;
     circuit.LastMessageText = environment::GetText(shortText);
     circuit.Building->Messages().Add(TMeldung::CreateWithPage(
-        environment::GetText(shortText) + FormatArgs(environment::GetText(limitText), {limit}) + QLatin1Char(' ') +
-            FormatArgs(environment::GetText(6067), {needed == limit ? needed + 1 : needed}),
+        AboutCircuit(circuit, environment::GetText(shortText) + FormatArgs(environment::GetText(limitText), {limit}) +
+                                  QLatin1Char(' ') +
+                                  FormatArgs(environment::GetText(6067), {needed == limit ? needed + 1 : needed})),
         mkFehler, page));
     return false;
 }
@@ -111,7 +118,7 @@ bool CheckPlantLimits(TModelVirCircuit& circuit)
         const QString text = environment::GetText(7418) + QStringLiteral(" ") + QStringLiteral("45") +
                              QStringLiteral(" °C.");
         circuit.LastMessageText = text;
-        circuit.Building->Messages().Add(TMeldung::CreateWithPage(text, mkHinweis, 3));
+        circuit.Building->Messages().Add(TMeldung::CreateWithPage(AboutCircuit(circuit, text), mkHinweis, 3));
     }
     if (plant->WarmErzTyp == 3 && plant->RuckTemper > 0.0 && circuit.RuecklaufTemperatur > plant->RuckTemper)
         return ReportAbovePlantLimit(circuit, QStringLiteral("Rücklauf"), Round(circuit.RuecklaufTemperatur),

@@ -1,5 +1,6 @@
 #include "modVirCircuit.h"
 
+#include "CalcContext.h"
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
 #include "FlowLimit.h"
@@ -12,6 +13,9 @@
 #include "Numbers.h"
 #include "ToolsCalc.h"
 #include "logger.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -26,6 +30,7 @@ namespace calc {
 namespace {
 
 // Text numbers of circuits.
+constexpr int txtRadiatorResized = 6418;
 constexpr int txtRecalcNeeded = 5707;
 constexpr int txtLengthMissingShort = 5661, txtLengthMissing = 5662;
 constexpr int txtLengthShortShort = 5663, txtLengthShort = 5664;
@@ -53,6 +58,14 @@ TModelVirRoom* RoomAt(const TModelVirCoreList& rooms, int position)
 bool Contributes(const TModelVirRoom* room)
 {
     return room && room->Beheizt && room->Radiators().Count() > 0;
+}
+
+// A radiator of a variant with the type and size of its original's counterpart: nothing replaced it.
+bool SameRadiator(const TModelVirRadiator& radiator, const TModelVirRadiator& original)
+{
+    return radiator.RadiatorType == original.RadiatorType && radiator.Hoehe == original.Hoehe &&
+           radiator.Breite == original.Breite && radiator.Tiefe == original.Tiefe &&
+           radiator.Gliedanzahl == original.Gliedanzahl && radiator.PlattenArt.trimmed() == original.PlattenArt.trimmed();
 }
 
 } // namespace
@@ -700,24 +713,147 @@ unsigned char TModelVirCircuit::Check()
                     QStringLiteral(" (%1 < %2).").arg(VorlTemp).arg(environment::Round(plant->MinTemper)),
                 mkFehler, pageGeneral));
     }
+    ListRenovatedRadiators();
     if (HasCalculationFindings()) {
         TellCalculationFindings();
-    } else if (!CalculationStarted && Building && Building->RecalcMarkFromFile()) {
-        // Opened again, the file tells of the building's last run only that it left something to
-        // calculate (a circuit that failed): until it is calculated no circuit of it looks calculated.
+    } else if (FEdited || (!CalculationStarted && Building && Building->RecalcMarkFromFile())) {
+        // Edited since its last calculation, or opened again from a file that tells of the building's
+        // last run only that it left something to calculate (a file that keeps no circuit's
+        // outcome): until it is calculated the circuit does not look calculated.
         AddCheckFinding(stWarning, environment::GetText(txtRecalcNeeded),
                         prefix + environment::GetText(txtRecalcNeeded), mkWarnung, pageGeneral, true);
     }
     return State;
 }
 
+QString TModelVirCircuit::RenovatedRadiatorText(const TModelVirRadiator& radiator)
+{
+    return FormatArgs(environment::GetText(txtRadiatorResized),
+                      {(radiator.Room ? radiator.Room->Name + QLatin1Char(' ') : QString()) + radiator.Name});
+}
+
+bool TModelVirCircuit::ShownAsReplaced(const TModelVirRadiator& radiator) const
+{
+    if (!radiator.Saniert)
+        return false;
+    if (!ResultFailed())
+        return true;
+    // The counterpart is the radiator at the same place of the original's circuit at the same place.
+    const TModelVirBuilding* original = Building ? Building->GetOriginalBuilding() : nullptr;
+    const int at = Building ? Building->Circuits().IndexOf(this) : -1;
+    if (!original || at < 0 || at >= original->Circuits().Count())
+        return true;
+    const auto* originalCircuit = original->Circuits().Item<TModelVirCircuit>(at);
+    const TModelVirRadiator* old = originalCircuit->FirstRadiator();
+    for (const TModelVirRadiator* r = FirstRadiator(); r && old; r = NextRadiator(r), old = originalCircuit->NextRadiator(old))
+        if (r == &radiator)
+            return !SameRadiator(radiator, *old);
+    return true;
+}
+
+void TModelVirCircuit::ListRenovatedRadiators()
+{
+    if (!Building || !Building->Sanierungsalternative)
+        return;
+    for (TModelVirRadiator* r = FirstRadiator(); r; r = NextRadiator(r)) {
+        if (!r->Saniert)
+            continue;
+        const QString text = RenovatedRadiatorText(*r);
+        // A message an earlier check of the run gave, before the run undid the resizing, goes.
+        if (!ShownAsReplaced(*r)) {
+            Messages().RemoveText(text);
+            continue;
+        }
+        bool listed = false;
+        for (int i = 0; i < Messages().Count() && !listed; ++i)
+            listed = Messages().GetItem(i)->GetText() == text;
+        if (!listed)
+            Messages().Add(TMeldung::CreateForObject(r, text, mkHinweis));
+    }
+}
+
 void TModelVirCircuit::KeepCalculationOutcome()
 {
     KeepCalculationFindings();
+    FEdited = FCalculating = false;
+    // The file keeps what the tree and the pages tell of the run: the circuit's own outcome always
+    // (it says the circuit was calculated), a room's or radiator's only where the run found something.
+    QJsonObject outcome{{GetGuid().ToString(), KeptFindingsToJson()}};
+    const auto keep = [&outcome](TModelVirCore& object) {
+        object.KeepCalculationFindings();
+        const QJsonObject kept = object.KeptFindingsToJson();
+        if (object.KeptCalculationState() != stOk || !kept.value(QStringLiteral("messages")).toArray().isEmpty())
+            outcome.insert(object.GetGuid().ToString(), kept);
+    };
     for (TModelVirCore* room : FRooms) {
-        room->KeepCalculationFindings();
+        keep(*room);
         for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(room)->Radiators())
-            radiator->KeepCalculationFindings();
+            keep(*radiator);
+    }
+    StoreOutcome(false, QString::fromUtf8(QJsonDocument(outcome).toJson(QJsonDocument::Compact)));
+}
+
+void TModelVirCircuit::MarkEdited(bool edited)
+{
+    // What a run writes is its result, not an edit; and a circuit never calculated has no
+    // calculation to be edited since: its checks tell what its inputs give.
+    if (edited && (FCalculating || (!FEdited && !HasCalculationOutcome())))
+        return;
+    if (edited)
+        ForgetCalculationOutcome();
+    FEdited = edited;
+    if (edited != FEditedStored)
+        StoreOutcome(edited, QString());
+}
+
+void TModelVirCircuit::BeginCalculation()
+{
+    ForgetCalculationOutcome();
+    CalculationStarted = FCalculating = true;
+    FEdited = false;
+}
+
+void TModelVirCircuit::AbandonCalculation()
+{
+    ForgetCalculationOutcome();
+    FCalculating = false;
+    FEdited = FEditedStored;
+}
+
+void TModelVirCircuit::RestoreStoredOutcome(bool edited, const QString& outcome)
+{
+    ForgetCalculationOutcome();
+    FEdited = FEditedStored = edited;
+    const QJsonObject stored = QJsonDocument::fromJson(outcome.toUtf8()).object();
+    const QJsonObject own = stored.value(GetGuid().ToString()).toObject();
+    if (edited || own.isEmpty())
+        return;
+    RestoreCalculationFindings(own);
+    if (!HasCalculationFindings())
+        return;
+    // Objects the run found nothing on were calculated all the same.
+    const auto restore = [&stored](TModelVirCore& object) {
+        object.RestoreCalculationFindings(stored.value(object.GetGuid().ToString()).toObject(QJsonObject{{QStringLiteral("state"), stOk}}));
+    };
+    for (TModelVirCore* room : FRooms) {
+        restore(*room);
+        for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(room)->Radiators())
+            restore(*radiator);
+    }
+}
+
+void TModelVirCircuit::StoreOutcome(bool edited, const QString& outcome)
+{
+    if (!Project || !Project->Database().isOpen())
+        return;
+    TSqlColumns columns{{"Neuberechnen", SqlBool(edited)}};
+    if (!outcome.isNull())
+        columns.push_back({"Berechnungsstand", outcome});
+    try {
+        UpdateRow(Project->Database(), "Regelgruppe", std::move(columns), {"UUID", SqlGuid(GetGuid())});
+        FEditedStored = edited;
+    } catch (const environment::EDatabaseError& e) {
+        CalcLog(2, lkError, QStringLiteral("Circuit.StoreOutcome failed, ") + SqlFailureText(e));
     }
 }
 

@@ -76,6 +76,16 @@ public:
     // The circuit's check, then those of its rooms and of the radiators of its heated rooms; the
     // circuit's own state.
     unsigned char CheckAll();
+    // A variant's radiators its renovation resized, as the file marks them, each named in a message
+    // that leads to it: every run and every check of the circuit names them alike, also in a
+    // project opened again before it is calculated.
+    void ListRenovatedRadiators();
+    // "… angepasst" for a radiator the renovation resized, named by its room and its own name.
+    static QString RenovatedRadiatorText(const TModelVirRadiator& radiator);
+    // Whether a radiator of this variant circuit is told as replaced (its message, the result pages):
+    // one its renovation marked, and in a failed circuit only one whose type or size is no longer
+    // that of its counterpart in the original (a resizing the run undid keeps the marks).
+    bool ShownAsReplaced(const TModelVirRadiator& radiator) const;
 
     // The outcome of the last calculation: the state and the messages about the circuit itself, and
     // those of its rooms and radiators. A check adds it back to what the inputs give, so that the tree, the result pages and the
@@ -88,6 +98,18 @@ public:
     // A calculation of this circuit began in this session: the building's mark read from the file no
     // longer stands for it.
     bool CalculationStarted = false;
+    // Its building was edited since the circuit's last calculation: what it shows is of before, and
+    // its check says it needs a new calculation (a circuit never calculated tells its inputs' state). The mark and the kept outcome are stored in the
+    // circuit's row, so that a project opened again shows each circuit as it was left.
+    bool EditedSinceCalculation() const { return FEdited; }
+    void MarkEdited(bool edited);
+    // A calculation of the circuit begins: neither the outcome nor the mark of before speak for it.
+    void BeginCalculation();
+    // The calculation's write-back was not stored: the file's mark of before stands again.
+    void AbandonCalculation();
+    // The mark and the outcome as the circuit's row holds them (the project's open); an outcome
+    // that is not one (an older file's empty column) leaves the circuit without one.
+    void RestoreStoredOutcome(bool edited, const QString& outcome);
     // No result to show: the last run, or the check, left the circuit in its error state. Its
     // numbers are those of an attempt, never shown as results nor counted in a total.
     bool ResultFailed() const { return State == stError || CalculationState() == stError; }
@@ -220,7 +242,15 @@ private:
     TModelVirRadiator* FirstRadiatorFrom(int roomPosition) const;
     TModelVirRadiator* LastRadiatorBefore(int roomPosition) const;
 
+    // Writes the edit mark, and the outcome unless it is null, to the circuit's row.
+    void StoreOutcome(bool edited, const QString& outcome);
+
     TModelVirCoreList FRooms{false, false};
+    bool FEdited = false;
+    // Between BeginCalculation and the run's end: what the run writes is its result, not an edit.
+    bool FCalculating = false;
+    // The mark the circuit's row holds (a new row holds none).
+    bool FEditedStored = false;
 };
 
 } // namespace calc

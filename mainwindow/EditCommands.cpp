@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QUrl>
 
 using calc::TModelVirBuilding;
@@ -221,8 +222,16 @@ void TVireltoMainForm::acGebaeudeEinfuegenExecute(QObject* sender)
             return plant->Insert();
         }))
         return;
-    FTree->AddBuildingNode(projectNode, building, true);
+    TTreeNode* node = FTree->AddBuildingNode(projectNode, building, true);
     ShowInPage(TPageSlot::Building, TNodeObject{building, nullptr});
+    // The new building looks like the one shown before: the tree shows it selected and the
+    // status bar says what was made.
+    if (node) {
+        FTree->SelectNode(node);
+        if (QTreeWidget* tree = node->treeWidget())
+            tree->scrollToItem(node);
+        ShowStatusText(QStringLiteral("Neues Gebäude \"%1\" angelegt.").arg(node->text(0)));
+    }
     LogInfo(QStringLiteral("Treeview aktualisiert"));
 }
 
@@ -347,8 +356,17 @@ void TVireltoMainForm::EditClipboardExecute(const QString& what)
 {
     if (FocusedTextCommand(what))
         return;
+    auto* command = qobject_cast<QAction*>(FCommandSender);
     if (FTree && QApplication::focusWidget() == FTree->TreeView1()) {
-        // In the tree the edit menu copies and pastes nodes.
+        // In the tree the edit menu copies and pastes nodes, those the node's own menu offers.
+        const QString item = what == QLatin1String("cut")    ? QStringLiteral("mbCut")
+                             : what == QLatin1String("copy") ? QStringLiteral("mbCopy")
+                                                             : QStringLiteral("mbPaste");
+        if (!FTree->PopupItemsShown(FTree->Selected()).value(item)) {
+            if (command)
+                TellCommandRefused(command);
+            return;
+        }
         if (what == QLatin1String("cut"))
             acCutExecute(FCommandSender);
         else if (what == QLatin1String("copy"))
@@ -357,6 +375,8 @@ void TVireltoMainForm::EditClipboardExecute(const QString& what)
             acCutPasteExecute(FCommandSender);
         else
             acPasteExecute(FCommandSender);
+    } else if (command) {
+        TellCommandRefused(command); // nothing here takes it
     }
 }
 

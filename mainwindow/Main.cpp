@@ -27,6 +27,8 @@
 
 #include "ApplData.h"
 #include "modApplicationBase.h"
+#include "AccessKeys.h"
+#include "FieldHint.h"
 #include "FileUtils.h"
 #include "GlobalQN.h"
 #include "GridKeys.h"
@@ -50,6 +52,8 @@
 #include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QWheelEvent>
 #include <QStatusBar>
 #include <QToolBar>
@@ -333,6 +337,8 @@ void TVireltoMainForm::BuildLayout()
         btnNext->setEnabled(true);
         if (IMainPage* building = Page(TPageSlot::Building))
             building->CommitEdits();
+        // Disabling the button sent the focus round to the tree: the user goes on in the page.
+        FocusActivePage();
     });
     connect(btnPrevious, &QPushButton::clicked, this, [this] {
         if (!FFlow)
@@ -342,6 +348,7 @@ void TVireltoMainForm::BuildLayout()
         btnPrevious->setEnabled(true);
         if (IMainPage* building = Page(TPageSlot::Building))
             building->CommitEdits();
+        FocusActivePage();
     });
     btnPrevious->hide();
     btnNext->hide();
@@ -364,6 +371,11 @@ QAction* TVireltoMainForm::AddCommand(const QString& name, const QString& captio
     });
     connect(action, &QAction::hovered, this, [this, action] {
         FStatusText->setText(QString(action->statusTip()).remove(QStringLiteral("\n\r")));
+        // A menu entry's tip goes with its menu.
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            FMenuTip = FStatusText->text();
+            connect(menu, &QMenu::aboutToHide, this, &TVireltoMainForm::ClearMenuTip, Qt::UniqueConnection);
+        }
     });
     ApplyCommandState(action);
     return action;
@@ -441,7 +453,11 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     file->addAction(cmd("ConvertDB", "Datenbank konvertieren", [this] { ConvertDBClick(); }));
     file->addSeparator();
     file->addAction(cmd("FileExit1", "&Beenden", [this] { FileExit1Execute(); }));
-    QAction* save = cmd("FileSave1", "&Speichern");
+    // The project is written at every edit: the key that saves elsewhere says so.
+    QAction* save = cmd("FileSave1", "&Speichern", [this] {
+        TellAboutKey(IsWorkAreaShown() ? QStringLiteral("Das Projekt wird bei jeder Änderung gespeichert.")
+                                       : QStringLiteral("Es ist kein Projekt geöffnet."));
+    });
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     addAction(save);
 
@@ -492,6 +508,7 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     QAction* helpItem = cmd("mbHilfe", "Hilfe", [this] { mbHilfeClick(); });
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     help->addAction(helpItem);
+    addAction(helpItem); // F1 also where the menu bar is hidden
     for (const char* hidden : {"dxbarbtnReleaseInfo", "mbPlayVideo"}) {
         QAction* a = cmd(hidden, hidden);
         a->setVisible(false);
@@ -528,6 +545,21 @@ void TVireltoMainForm::BuildMenusAndToolBar()
     // The tool bar takes no focus: its commands that no menu offers have keys of their own.
     Command(QStringLiteral("acCalcAll"))->setShortcut(QKeySequence(Qt::Key_F9));
     Command(QStringLiteral("acCalcCircuit"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    // Where the calculation is not offered (it is hidden outside renovation variants) its key
+    // says so instead of doing nothing; the key's stand-in is off while the command takes it.
+    for (const char* name : {"acCalcAll", "acCalcCircuit"}) {
+        QAction* calc = Command(QString::fromLatin1(name));
+        auto* refused = new QShortcut(calc->shortcut(), this);
+        const auto follow = [refused, calc] { refused->setEnabled(!calc->isVisible() || !calc->isEnabled()); };
+        connect(calc, &QAction::changed, refused, follow);
+        follow();
+        connect(refused, &QShortcut::activated, this, [this] {
+            QApplication::beep();
+            TellAboutKey(IsBusy() ? QStringLiteral("Bitte warten: das Programm arbeitet noch.")
+                                  : QStringLiteral("Hier gibt es nichts zu berechnen: F9 berechnet die Heizkreise "
+                                                   "einer Sanierungsvariante."));
+        });
+    }
     FToolBar->addSeparator();
     item("dxbtnDaemm", Command(QStringLiteral("acDaemmung")), nullptr, true);
     FToolBar->addSeparator();
@@ -684,6 +716,16 @@ void TVireltoMainForm::ShowWorkArea()
     statusBar()->show();
     if (QMenu* print = Menu(QStringLiteral("FileDruck")))
         print->setEnabled(true);
+    OfferProjectCommands(true);
+}
+
+void TVireltoMainForm::OfferProjectCommands(bool open)
+{
+    // The commands that work on the open project: with none open they are off, so that their keys
+    // say so rather than run into nothing (the tree's selection decides on them only once it has one).
+    for (const char* name : {"acCalcAll", "acCalcCircuit", "mbRaum", "FileDruck1", "FileDruck2", "FileDruck3",
+                             "FileDruck4", "FileDruck5", "mbKfWPrint", "FileKesselDruck", "FileDruckSanierung"})
+        SetCommandWanted(Command(QString::fromLatin1(name)), open);
 }
 
 void TVireltoMainForm::ShowContactPanel()
@@ -724,6 +766,7 @@ void TVireltoMainForm::ShowStartPage()
     statusBar()->hide();
     if (QMenu* print = Menu(QStringLiteral("FileDruck")))
         print->setEnabled(false);
+    OfferProjectCommands(false);
 }
 
 bool TVireltoMainForm::IsWorkAreaShown() const
@@ -739,6 +782,59 @@ QString TVireltoMainForm::StatusText() const
 void TVireltoMainForm::ShowStatusText(const QString& text)
 {
     FStatusText->setText(QString(text).remove(QStringLiteral("\n\r")));
+}
+
+void TVireltoMainForm::TellAboutKey(const QString& text)
+{
+    QWidget* field = QApplication::focusWidget();
+    if (field && field->window() == this && field->isVisible())
+        environment::ShowFieldHint(field, text);
+    else
+        ShowStatusText(text);
+}
+
+void TVireltoMainForm::TellCommandRefused(const QAction* action)
+{
+    QApplication::beep();
+    if (IsBusy()) {
+        TellAboutKey(QStringLiteral("Bitte warten: das Programm arbeitet noch."));
+        return;
+    }
+    const QString caption = QString(action->text()).remove(u'&').remove(QStringLiteral("..."));
+    TellAboutKey(QStringLiteral("„%1“ ist hier nicht möglich.").arg(caption));
+}
+
+const QAction* TVireltoMainForm::CommandOfKey(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    const QAction* found = nullptr;
+    for (auto it = FCommands.cbegin(); it != FCommands.cend(); ++it) {
+        const QAction* action = it.key();
+        if (action->shortcut().isEmpty() || action->shortcut() != pressed)
+            continue;
+        if (!found || (action->isVisible() && !found->isVisible())) // the one shown here tells
+            found = action;
+    }
+    return found;
+}
+
+void TVireltoMainForm::FocusActivePage()
+{
+    if (TTabSheet* page = FPageControl ? FPageControl->ActivePage() : nullptr)
+        environment::FocusFirstField(page);
+}
+
+void TVireltoMainForm::FocusActivePageObject()
+{
+    if (TTabSheet* page = FPageControl ? FPageControl->ActivePage() : nullptr)
+        environment::FocusObjectPage(page);
+}
+
+void TVireltoMainForm::ClearMenuTip()
+{
+    if (!FMenuTip.isEmpty() && FStatusText->text() == FMenuTip)
+        FStatusText->clear();
+    FMenuTip.clear();
 }
 
 void TVireltoMainForm::CommitPendingEdits()
@@ -981,6 +1077,14 @@ bool TVireltoMainForm::event(QEvent* event)
     // text a second time over it.
     if (event->type() == QEvent::StatusTip)
         return true;
+    // A command's key that nothing here took: its command is switched off, or hidden with its page,
+    // menu or tool bar (Qt then matches its key not at all). It says why it does nothing.
+    if (event->type() == QEvent::KeyPress)
+        if (const QAction* command = CommandOfKey(*static_cast<QKeyEvent*>(event))) {
+            TellCommandRefused(command);
+            event->accept();
+            return true;
+        }
     const bool result = QMainWindow::event(event);
     // Once the window manager has framed the window (seen at the first move, resize, paint or
     // activation after it): the frame's title bar must lie on the screen, not only the inner area

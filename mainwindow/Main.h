@@ -25,6 +25,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -152,6 +153,19 @@ public:
     /// A line in the status bar's text panel, such as where a file command put its file; the next
     /// status text replaces it.
     void ShowStatusText(const QString& text);
+    /// Tells why a key did nothing where it was pressed, below the focused field as every refused
+    /// key is told (in the status bar while no field has the focus).
+    void TellAboutKey(const QString& text);
+    /// Tells that the command of a key pressed is not offered where it was pressed.
+    void TellCommandRefused(const QAction* action);
+    /// The command whose key Key is (the shown one where several share it), else nullptr.
+    const QAction* CommandOfKey(const QKeyEvent& key) const;
+    /// Puts the focus on the first field of the active page, of its shown sub-page: where a button
+    /// or a link that changed the page leaves the user.
+    void FocusActivePage();
+    /// Where a link to an object leaves the user on the active page: its first field only when that is
+    /// a text field, else the page itself (environment::FocusObjectPage).
+    void FocusActivePageObject();
     /// Shortest time between two runs of pending events from the progress of long work that is no
     /// task of the event loop (the open, the tree's build, the XML exchange), in ms.
     static constexpr int ProgressEventInterval = 100;
@@ -346,6 +360,7 @@ private:
     void BuildMenusAndToolBar();
     QAction* AddCommand(const QString& name, const QString& caption, std::function<void()> handler = {});
     void SetCommandWanted(QAction* action, bool wanted);
+    void OfferProjectCommands(bool open);
     void ApplyCommandState(QAction* action);
     void BeginBusy();
     void EndBusy();
@@ -400,6 +415,8 @@ private:
     std::map<TPageSlot, std::pair<const char*, QWidget*>> FSlotHomes;
     QToolBar* FToolBar = nullptr;
     QLabel* FStatusText = nullptr;
+    QString FMenuTip; // the status tip of the entry last highlighted in a menu
+    void ClearMenuTip();
     QLabel* FVersionLabel = nullptr;
     QProgressBar* FProgressBar = nullptr;
     QHash<QAction*, TCommandState> FCommands;

@@ -63,6 +63,9 @@ public:
     /// An object was renamed elsewhere (in the tree): a page that names its object in its header
     /// takes the new name.
     virtual void NameChanged() {}
+    /// The page's own buttons at its foot, in the window's bottom row beside the logos: Tab reaches
+    /// them after the logos, where "zurück" and "weiter" stand.
+    virtual QList<QWidget*> BottomRowButtons() { return {}; }
 };
 
 using TPageFactory = std::function<std::unique_ptr<IMainPage>(TVireltoMainForm& form)>;

@@ -171,6 +171,12 @@ IMainPage* TVireltoMainForm::CreatePage(TPageSlot slot)
         return nullptr;
     if (QScrollArea* area = EnsureSlotArea(slot))
         area->setWidget(page->Widget());
+    // A page's buttons in the window's bottom row follow the logos there, as "zurück" and "weiter" do.
+    QWidget* previous = FLogos.empty() ? nullptr : FLogos.back();
+    for (QWidget* button : previous ? page->BottomRowButtons() : QList<QWidget*>()) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
     IMainPage* raw = page.get();
     FPages[slot] = std::move(page);
     return raw;

@@ -1,11 +1,15 @@
 #include "WebLinks.h"
 
+#include "AccessKeys.h"
 #include "QNSettings.h"
 
 #include "ApplData.h"
 #include "FileUtils.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QMouseEvent>
 
 namespace mainwindow {
@@ -69,11 +73,17 @@ TLinkLabel::TLinkLabel(const QString& name, const QString& linkKey, QWidget* par
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);
     setToolTip(LinkAddress(linkKey));
-    // A link is a stop of Tab like a button, its focus a dotted frame (kept in place, unseen, without
-    // the focus, so that nothing moves).
+    // A link is a stop of Tab like a button, its focus the style's frame round it (room kept for it
+    // without the focus, so that nothing moves).
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(QStringLiteral("QLabel { border: 1px dotted transparent; } QLabel:focus { border-color: palette(text); }"));
+    setContentsMargins(2, 2, 2, 2);
     installEventFilter(new TLinkKeys(this));
+}
+
+void TLinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    environment::PaintFocusFrame(*this);
 }
 
 void TLinkLabel::URLClick()

@@ -80,6 +80,17 @@ protected:
             QTreeWidget::focusNextPrevChild(next);
     }
 
+    // A name wider than the tree widens its column, so that the tree scrolls sideways to its end
+    // instead of shortening it; a narrower column still spans the tree, so that a click or a drop
+    // beside a name meets its node.
+    void updateGeometries() override
+    {
+        const int width = std::max(viewport()->width(), sizeHintForColumn(0));
+        if (header()->sectionSize(0) != width)
+            header()->resizeSection(0, width);
+        QTreeWidget::updateGeometries();
+    }
+
     void startDrag(Qt::DropActions supportedActions) override
     {
         if (FFrame->StartProjectDragOut())
@@ -240,6 +251,7 @@ TTFraTreeView1::TTFraTreeView1(ITreeHost& host, const TMainImages& images, QWidg
     FTree->setObjectName(QStringLiteral("TreeView1"));
     FTree->setColumnCount(1);
     FTree->header()->hide();
+    FTree->header()->setStretchLastSection(false); // the view sizes the names' column itself
     FTree->setRootIsDecorated(false); // no lines or buttons before the root
     FTree->setIndentation(27);
     FTree->setIconSize(QSize(28, 17));
@@ -320,20 +332,31 @@ TTreeNode* TTFraTreeView1::AddNode(QTreeWidgetItem* parent, TModelVirCore* model
 }
 
 namespace {
-// A building node keeps its own state beside the one it shows: it shows the worst of its own and
-// its circuits', so that a building never looks sound while one of its circuits is in error.
+// A building node and the project's node keep their own state beside the one they show: the worst
+// of their own and their circuits' (buildings'), so that a building never looks sound while one of
+// its circuits is in error, nor the project while a building waits for a calculation.
 constexpr int OwnStateRole = Qt::UserRole + 41;
+
+// Whether child's state counts in the state node shows.
+bool CountsIn(const TTreeNode& node, const TTreeNode& child)
+{
+    if (dynamic_cast<calc::TModelVirBuilding*>(node.Model))
+        return dynamic_cast<calc::TModelVirCircuit*>(child.Model) != nullptr;
+    if (dynamic_cast<TModelVirProject*>(node.Model))
+        return dynamic_cast<calc::TModelVirBuilding*>(child.Model) != nullptr;
+    return false;
+}
 } // namespace
 
 void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
 {
     if (!node)
         return;
-    if (dynamic_cast<calc::TModelVirBuilding*>(node->Model)) {
+    if (dynamic_cast<calc::TModelVirBuilding*>(node->Model) || dynamic_cast<TModelVirProject*>(node->Model)) {
         node->setData(0, OwnStateRole, stateIndex);
         for (int i = 0; i < node->childCount(); ++i) {
             auto* child = dynamic_cast<TTreeNode*>(node->child(i));
-            if (child && dynamic_cast<calc::TModelVirCircuit*>(child->Model))
+            if (child && CountsIn(*node, *child))
                 stateIndex = std::max(stateIndex, child->FStateIndex);
         }
     }
@@ -342,12 +365,11 @@ void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
         const QSignalBlocker blocker(FTree);
         node->setIcon(0, Icon(node->FObjImage, stateIndex));
     }
-    if (dynamic_cast<calc::TModelVirCircuit*>(node->Model))
-        if (auto* parent = dynamic_cast<TTreeNode*>(node->parent());
-            parent && dynamic_cast<calc::TModelVirBuilding*>(parent->Model)) {
-            const QVariant own = parent->data(0, OwnStateRole);
-            SetState(parent, own.isValid() ? own.toInt() : parent->FStateIndex);
-        }
+    if (auto* parent = dynamic_cast<TTreeNode*>(node->parent()); parent && CountsIn(*parent, *node)) {
+        // A parent whose own state is not set yet (a build in progress) takes its children's when it is.
+        if (const QVariant own = parent->data(0, OwnStateRole); own.isValid())
+            SetState(parent, own.toInt());
+    }
 }
 
 const QIcon& TTFraTreeView1::Icon(int objImage, int stateIndex)
@@ -846,6 +868,12 @@ bool TTFraTreeView1::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
             mbRenameClick(nullptr);
+            return true;
+        }
+        // One node is selected at a time: Ctrl+A selects nothing more here and goes on to the
+        // window, whose command of that key says it is not offered in the tree.
+        if (key->matches(QKeySequence::SelectAll) && FTree->selectionMode() == QAbstractItemView::SingleSelection) {
+            event->ignore();
             return true;
         }
     }

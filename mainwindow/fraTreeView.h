@@ -251,6 +251,9 @@ public:
     /// Prepares the popup menu for the node under the point (viewport coordinates): remembers and
     /// selects it and shows the items that fit its object; no node hides every item.
     void PopupTreePopup(const QPoint& viewportPoint);
+    /// The popup items (by name) the node's menu shows or hides, as its object offers them: what a
+    /// key of the same command may do on the node.
+    QHash<QString, bool> PopupItemsShown(TTreeNode* node) const;
     void mbRenameClick(QObject* sender);
     /// Adds the standard dwelling circuit to the building of the affected node.
     void mb3ZKDBClick(QObject* sender);

@@ -59,6 +59,16 @@ constexpr int MaxBuildingNameLength = 40;
 constexpr int txtPasteWrongPlace = 9789;
 constexpr int txtMoveIntoItself = 9790;
 
+// A building name the program makes (a copy's, a variant's) is at most MaxBuildingNameLength long and
+// ends at the last whole word that fits: never in the middle of a word.
+QString FitMadeBuildingName(const QString& text)
+{
+    if (text.size() <= MaxBuildingNameLength)
+        return text;
+    const qsizetype space = text.lastIndexOf(QLatin1Char(' '), MaxBuildingNameLength);
+    return (space > 0 ? text.left(space) : text.left(MaxBuildingNameLength)).trimmed();
+}
+
 QString ClassName(const TModelVirCore* object)
 {
     if (dynamic_cast<const TModelVirBuilding*>(object))
@@ -258,19 +268,10 @@ void TTFraTreeView1::RunPopupItem(QAction* item)
         FHost.RunTreeCommand(item->data().toString(), item);
 }
 
-void TTFraTreeView1::PopupTreePopup(const QPoint& viewportPoint)
+QHash<QString, bool> TTFraTreeView1::PopupItemsShown(TTreeNode* node) const
 {
-    LogInfo(QStringLiteral("bevore popup Tree: QMenu"));
-    FPopupPoint = viewportPoint;
-    TTreeNode* node = NodeAtPoint(viewportPoint.x(), viewportPoint.y());
-    FillPopupTree();
-    const QList<QAction*> items = FPopup->findChildren<QAction*>();
-    if (!node) {
-        for (QAction* item : items)
-            item->setVisible(false);
-        return;
-    }
-    SelectNode(node);
+    if (!node)
+        return {};
     const TNodeObject object = node->Object();
     auto* project = object.As<TModelVirProject>();
     auto* building = object.As<TModelVirBuilding>();
@@ -291,7 +292,7 @@ void TTFraTreeView1::PopupTreePopup(const QPoint& viewportPoint)
     else if (room)
         paste = dynamic_cast<TModelVirRadiator*>(copied) || clip.ElementListRoom();
     const bool variantCircuit = circuit && circuit->Building && circuit->Building->Sanierungsalternative;
-    const QHash<QString, bool> visible = {
+    return {
         {QStringLiteral("mbRaumplaner"), project != nullptr},
         {QStringLiteral("mbAddBuilding"), project != nullptr},
         {QStringLiteral("mbAddCircuit"), building != nullptr},
@@ -310,12 +311,28 @@ void TTFraTreeView1::PopupTreePopup(const QPoint& viewportPoint)
         {QStringLiteral("mbRename"), project || building || circuit || room},
         {QStringLiteral("mbPaste"), paste},
     };
+}
+
+void TTFraTreeView1::PopupTreePopup(const QPoint& viewportPoint)
+{
+    LogInfo(QStringLiteral("bevore popup Tree: QMenu"));
+    FPopupPoint = viewportPoint;
+    TTreeNode* node = NodeAtPoint(viewportPoint.x(), viewportPoint.y());
+    FillPopupTree();
+    const QList<QAction*> items = FPopup->findChildren<QAction*>();
+    if (!node) {
+        for (QAction* item : items)
+            item->setVisible(false);
+        return;
+    }
+    SelectNode(node);
+    const QHash<QString, bool> visible = PopupItemsShown(node);
     for (QAction* item : items) {
         const QString name = item->objectName();
         if (const auto it = visible.constFind(name); it != visible.cend())
             item->setVisible(*it);
         else // the planner's items go with their submenu
-            item->setVisible(project != nullptr);
+            item->setVisible(visible.value(QStringLiteral("mbRaumplaner")));
         // An item whose command cannot run now (none bound yet, or a calculation running) is greyed.
         QString command = item->data().toString();
         if (name == QLatin1String("mbPaste"))
@@ -608,10 +625,10 @@ bool TTFraTreeView1::NamePastedObject(TModelVirCore* object)
     }
     const QString name = object->Name;
     const bool variant = building && building->Sanierungsalternative;
-    // A building name is cut to the column's width before it is compared with the siblings, so that
-    // each new number still tells the names apart after the cut.
-    auto fit = [building](const QString& text) { return building ? text.left(MaxBuildingNameLength) : text; };
-    QString candidate = fit(name);
+    // The name the user gave stays as it is; a name made here is fitted before it is compared with
+    // the siblings, so that each new number still tells the names apart after the cut.
+    auto fit = [building](const QString& text) { return building ? FitMadeBuildingName(text) : text; };
+    QString candidate = name;
     int n = 0;
     for (const TModelVirCore* sibling : *siblings) {
         if (sibling->Name != candidate)

@@ -287,6 +287,12 @@ TfrStart::TfrStart(TVireltoMainForm& form, QWidget* parent) : QWidget(parent), F
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PanelSubtitel);
     layout->addLayout(body, 1);
+    // Tab goes down the choices and links, then to the typology panel right of them.
+    QWidget* previous = cxButton1;
+    for (QWidget* next : std::initializer_list<QWidget*>{NumEditBaujahr, SBtnMinus, SBtnPlus, btnOk}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
 
     connect(btnLeer, &QToolButton::clicked, this, [this] { FForm.FileNew1Execute(); });
     connect(btnOpen, &QToolButton::clicked, this, [this] { FForm.FileOpen1Execute(); });

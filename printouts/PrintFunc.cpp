@@ -11,6 +11,7 @@
 #include "FileUtils.h"
 #include "FktDruck.h"
 #include "FramedText.h"
+#include "FlowLimit.h"
 #include "FlowTemperature.h"
 #include "ForAll.h"
 #include "Numbers.h"
@@ -23,6 +24,7 @@
 #include "frmMeldungI18N.h"
 #include "logger.h"
 #include "modBuilding.h"
+#include "modCatalogFamilies.h"
 #include "modVirCircuit.h"
 #include "modVirRoom.h"
 #include "modVirContact.h"
@@ -224,6 +226,9 @@ bool PrintBuildingBox(TProjectPrintState& s, const TModelVirProject& project, bo
     if (tall) {
         for (int i = 11; i <= 13; ++i)
             s.Values[i] = QStringLiteral(" ");
+        // A variant's heat generator is the heat pump the assistant chose from the catalogue.
+        if (const catalog::TModelCatalogHeatPumpDimension* heatPump = calc::HeatPumpSizeOf(b))
+            s.Values[12] = heatPump->GetLongDescription();
         SetReportFont(36);
         print::PrntCopyFontStyle(print::fsBold);
         const int x = l.Left + l.Half() + 20;

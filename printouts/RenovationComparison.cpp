@@ -1,5 +1,6 @@
 #include "RenovationComparison.h"
 
+#include "CalcRefusal.h"
 #include "LineText.h"
 #include "PrintFunc.h"
 #include "RenovationRows.h"
@@ -177,6 +178,21 @@ bool RecalculateOriginal(TModelVirCircuit& original)
     return driver.CalcCircuit(original) == calc::TCalcOutcome::Done;
 }
 
+// An ordinary building has no result page: the refusal names the original and its circuit, lists
+// the errors of the circuit's calculation and leads to the pages where its inputs are.
+void TellOriginalNotCalculated(const TModelVirBuilding& original, const TModelVirCircuit& circuit)
+{
+    const auto quoted = [](const QString& name) { return QStringLiteral("\u201E") + name + QStringLiteral("\u201C"); };
+    const QString head = environment::FormatText(
+        environment::TextOrFallback(9720, "Es wird nichts gedruckt: Die Berechnung des Heizkreises %s des "
+                                          "Originalgebäudes %s kam zu keinem vollständigen Ergebnis."),
+        quoted(circuit.Name), quoted(original.Name), {});
+    const QString closing = environment::FormatText(
+        environment::TextOrFallback(9721, "Die Eingaben stehen auf den Seiten des Gebäudes %s und seines Heizkreises %s."),
+        quoted(original.Name), quoted(circuit.Name), {});
+    environment::ShowWarningText(RefusalText(head, CalcErrors(original, &circuit), closing));
+}
+
 } // namespace
 
 bool PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* original)
@@ -200,11 +216,7 @@ bool PrintRenovationComparison(TProjectPrintState& state, TModelVirBuilding* ori
         if (n > 1 && !NeedLines(12))
             NewLine(1);
         if (!RecalculateOriginal(originalCircuit)) {
-            environment::ShowWarningText(environment::FormatText(
-                environment::TextOrFallback(9720, "Der Sanierungsvergleich wird nicht gedruckt: Der Heizkreis %s des "
-                                                  "Originalgebäudes lässt sich nicht berechnen. Die Meldungen der "
-                                                  "Berechnung stehen auf seiner Ergebnisseite."),
-                originalCircuit.Name, {}, {}));
+            TellOriginalNotCalculated(*original, originalCircuit);
             return false;
         }
         if (n > 1) {

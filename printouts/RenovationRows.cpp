@@ -5,6 +5,7 @@
 #include "frmMeldungI18N.h"
 
 #include "CalcContext.h"
+#include "HydraulicBalancing.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
@@ -77,6 +78,15 @@ QString HeadText(double mbar)
            QLocale().toString(mbar / 100.0, 'f', 2).rightJustified(2) + QStringLiteral(" m)");
 }
 
+// The head a circuit's calculation gives: its pump's working head, or, for a pump the calculation
+// does not size (one of the project's first building), the design head the circuit needs.
+double CalculatedHead(const calc::TModelVirCircuit& circuit)
+{
+    if (HeadCalculated(circuit.Foerderhoehe) || !circuit.HasPump || !calc::IsInFirstBuilding(circuit))
+        return circuit.Foerderhoehe;
+    return circuit.PumpHeadDesign;
+}
+
 QString ValveText(const calc::TModelVirRadiator& radiator)
 {
     return radiator.VentilHersteller + QLatin1Char(' ') + radiator.ValveTypeUsed;
@@ -133,7 +143,7 @@ std::vector<TComparisonRow> CircuitComparisonRows(const calc::TModelVirCircuit& 
         return std::pair{result(original, text(original)), result(variant, text(variant))};
     };
     const auto [setting0, setting1] = both(PumpSettingText);
-    const auto [head0, head1] = both([](const calc::TModelVirCircuit& c) { return HeadText(c.Foerderhoehe); });
+    const auto [head0, head1] = both([](const calc::TModelVirCircuit& c) { return HeadText(CalculatedHead(c)); });
     const auto [flow0, flow1] = both([](const calc::TModelVirCircuit& c) { return LitersPerHour(c.Volumenstrom); });
     const auto [supply0, supply1] = both([](const calc::TModelVirCircuit& c) { return Degrees(c.VorlaufTemperatur); });
     const auto [return0, return1] = both([](const calc::TModelVirCircuit& c) { return Degrees(c.RuecklaufTemperatur); });
@@ -171,7 +181,7 @@ ReplacedRadiators(const calc::TModelVirCircuit& variant, const calc::TModelVirCi
     const calc::TModelVirRadiator* v = variant.FirstRadiator();
     const calc::TModelVirRadiator* o = original.FirstRadiator();
     while (v && o) {
-        if (v->Saniert)
+        if (variant.ShownAsReplaced(*v))
             pairs.emplace_back(v, o);
         v = variant.NextRadiator(v);
         o = original.NextRadiator(o);

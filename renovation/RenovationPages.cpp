@@ -124,6 +124,11 @@ void TSanierAssistPage::TabActivated()
         FFrame->Start(1, building);
 }
 
+QList<QWidget*> TSanierAssistPage::BottomRowButtons()
+{
+    return {FFrame->btnPrevPage, FFrame->btnNextPage, FFrame->btnApply, FFrame->btnExit};
+}
+
 void RegisterRenovationPages()
 {
     mainwindow::SetPageFactory(mainwindow::TPageSlot::Renovation, [](mainwindow::TVireltoMainForm& form) {

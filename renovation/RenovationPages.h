@@ -23,6 +23,7 @@ public:
     /// The tab instance shows the result of a variant selected while its tab is the active one.
     void ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore* parent) override;
     void TabActivated() override;
+    QList<QWidget*> BottomRowButtons() override;
 
     TFrSanierAssist& Frame() { return *FFrame; }
 

@@ -17,16 +17,20 @@
 #include "modVirBauteilKatType.h"
 #include "modVirProject.h"
 
+#include "AccessKeys.h"
 #include "NumEdit.h"
 #include "TabRow.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -106,6 +110,7 @@ void TFrSanierAssist::Initialize()
     btnPrevPage->setText(environment::TextOrFallback(5845, "Zurück"));
     btnNextPage->setText(environment::TextOrFallback(82, "Weiter"));
     btnExit->setText(environment::TextOrFallback(5331, "Abbrechen"));
+    MarkButtonKeys();
 
     // Windows and doors of the typology database, in their order.
     FLoading = true;
@@ -142,6 +147,63 @@ bool TFrSanierAssist::PageShown(QWidget* page) const
 int TFrSanierAssist::ActiveIndex() const
 {
     return PageContrSan->currentIndex();
+}
+
+void TFrSanierAssist::TurnPage(int step)
+{
+    // Round the row of shown pages, as every tab row of the program turns.
+    const int count = PageContrSan->count();
+    for (int i = 1; i < count; ++i) {
+        const int index = (ActiveIndex() + step * i + count) % count;
+        if (PageContrSan->isTabVisible(index) && PageContrSan->isTabEnabled(index)) {
+            PageContrSan->setCurrentIndex(index);
+            PageContrSanChange(index);
+            KeepFocusInSight();
+            return;
+        }
+    }
+}
+
+void TFrSanierAssist::KeepFocusInSight()
+{
+    if (!isVisible())
+        return; // the assistant was left
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus) && focus->isVisible() && !qobject_cast<QTabBar*>(focus))
+        return;
+    if (!environment::FocusFirstField(PageContrSan->currentWidget()))
+        for (QPushButton* button : {btnNextPage, btnApply, btnExit, btnPrevPage})
+            if (button->isVisible() && button->isEnabled()) {
+                button->setFocus(Qt::TabFocusReason);
+                return;
+            }
+}
+
+void TFrSanierAssist::MarkButtonKeys()
+{
+    // Each shown button by Alt and a letter of its own; the shown ones choose first, so that the
+    // "Fertig" the user sees keeps its F.
+    QList<QPushButton*> buttons;
+    for (QPushButton* button : {btnPrevPage, btnNextPage, btnApply, btnExit})
+        (button->isHidden() ? buttons.append(button) : buttons.prepend(button));
+    QStringList captions;
+    for (const QPushButton* button : buttons)
+        captions << QString(button->text()).remove(QLatin1Char('&'));
+    const QStringList marked = environment::WithAccessKeys(captions);
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->text() != marked[i])
+            buttons[i]->setText(marked[i]);
+}
+
+void TFrSanierAssist::keyPressEvent(QKeyEvent* event)
+{
+    // Esc leaves the assistant as its exit button does, also on a page that hides that button; a
+    // field that takes Esc itself (an open list, a cell editor) has used it before.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        btnExitClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFrSanierAssist::SetActiveIndex(int index)
@@ -258,6 +320,7 @@ void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
         btnNextPage->hide();
         btnPrevPage->hide();
     }
+    MarkButtonKeys();
 }
 
 void TFrSanierAssist::StartNewRun(int mode, calc::TModelVirProject* project)
@@ -400,6 +463,7 @@ void TFrSanierAssist::UpdateButtons()
     } else if (page == pgHKUe) {
         btnExit->setText(fertig);
     }
+    MarkButtonKeys();
 }
 
 void TFrSanierAssist::btnPrevPageClick()

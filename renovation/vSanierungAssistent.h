@@ -22,6 +22,7 @@ class QTimer;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -183,6 +184,9 @@ public:
     controls::TNumEdit* nedSpreizung = nullptr;
     QTableView* cGRaumTabelle = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     struct TInsulationRow;
     struct TInsulationDef;
@@ -208,6 +212,11 @@ private:
     bool PageShown(QWidget* page) const;
     int ActiveIndex() const;
     void SetActiveIndex(int index);
+    // The keyboard: the next or previous shown page as a click on its tab; the buttons' letters;
+    // the focus kept on something the user sees after a button changed the page.
+    void TurnPage(int step);
+    void MarkButtonKeys();
+    void KeepFocusInSight();
     // Stores an edit of stored presets; a refused write puts back what the file holds, into the
     // presets and into every field that shows them.
     void SavePresetsIfStored();

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -60,6 +61,20 @@ public:
 private:
     QTabBar* FBar;
     std::function<void(int)> FClicked;
+};
+
+// A page of the assistant asks, at a width, for the height it needs, not for the height it would
+// like: the page area around the assistant sizes it by its height for the area's width, and a page
+// that liked more than the window leaves brought up the vertical scroll bar, whose width then
+// brought up the sideways one although the page fitted without either.
+class TAssistantPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    int heightForWidth(int width) const override
+    {
+        return layout() && layout()->hasHeightForWidth() ? layout()->totalMinimumHeightForWidth(width)
+                                                         : QWidget::heightForWidth(width);
+    }
 };
 
 // A number edit for whole positive numbers up to Maximum with at most Integers digits; a click
@@ -116,10 +131,20 @@ void TFrSanierAssist::BuildPages()
     }
     layout->addLayout(buttons);
 
-    connect(btnPrevPage, &QPushButton::clicked, this, [this] { btnPrevPageClick(); });
-    connect(btnNextPage, &QPushButton::clicked, this, [this] { btnNextPageClick(); });
-    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+    connect(btnPrevPage, &QPushButton::clicked, this, [this] { btnPrevPageClick(); KeepFocusInSight(); });
+    connect(btnNextPage, &QPushButton::clicked, this, [this] { btnNextPageClick(); KeepFocusInSight(); });
+    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); KeepFocusInSight(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
+    // The pages turn by Ctrl+PageDown and Ctrl+Tab (back with Ctrl+PageUp, Ctrl+Shift+Tab) as by
+    // their tabs; a grid keeps Ctrl+Tab for leaving it.
+    for (const auto& [key, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                    std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                    std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+                                    std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                    std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}}) {
+        auto* turn = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(turn, &QShortcut::activated, this, [this, step = step] { TurnPage(step); });
+    }
     // A click on a tab: the assistant decides which page shows (a page may send the user back),
     // so the tab bar does not change the page itself once the click has been handled.
     PageContrSan->tabBar()->installEventFilter(new TTabClickFilter(PageContrSan->tabBar(), [this](int index) {
@@ -157,7 +182,7 @@ TProductPage ProductPage(QWidget* parent, const char* gridName, const std::vecto
                          const char* buttonName)
 {
     TProductPage p;
-    p.Page = new QWidget(parent);
+    p.Page = new TAssistantPage(parent);
     auto* layout = new QHBoxLayout(p.Page);
     auto* box = new QGroupBox(QStringLiteral("Beschreibungen"), p.Page);
     box->setObjectName(QString::fromLatin1(gridName));
@@ -249,7 +274,7 @@ void AddInsulationHeader(QGridLayout* grid, QWidget* page)
 
 QWidget* TFrSanierAssist::BuildInsulationPage()
 {
-    auto* page = new QWidget(this);
+    auto* page = new TAssistantPage(this);
     auto* outer = new QVBoxLayout(page);
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(6);
@@ -435,7 +460,7 @@ QWidget* TFrSanierAssist::BuildPumpPage()
 
 QWidget* TFrSanierAssist::BuildSupplyPage()
 {
-    auto* page = new QWidget(this);
+    auto* page = new TAssistantPage(this);
     auto* layout = new QVBoxLayout(page);
     AddHint(layout, page,
             QStringLiteral("Wählen Sie die gewünschte Vorlauftemperatur aus der Combobox aus oder geben Sie sie dort "
@@ -506,7 +531,7 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
 
 QWidget* TFrSanierAssist::BuildRadiatorPage()
 {
-    auto* page = new QWidget(this);
+    auto* page = new TAssistantPage(this);
     auto* layout = new QVBoxLayout(page);
     AddHint(layout, page,
             QStringLiteral("Wählen Sie hier bitte den Heizkörpertyp aus, durch den thermisch ungünstige Heizkörper "
@@ -679,7 +704,7 @@ void TFrSanierAssist::AddSpreadControls(QVBoxLayout* layout, QWidget* page)
 
 QWidget* TFrSanierAssist::BuildOverviewPage()
 {
-    auto* page = new QWidget(this);
+    auto* page = new TAssistantPage(this);
     auto* layout = new QHBoxLayout(page);
     cGRaumTabelle = new QTableView(page);
     cGRaumTabelle->setObjectName(QStringLiteral("cGRaumTabelle"));

@@ -120,37 +120,6 @@ void AddMessages(THtmlReport& report, TModelVirCore& owner)
         report.AddMessageRows(*it.Current(), &owner);
 }
 
-// A radiator of a variant with the type and size of its original's counterpart: nothing replaced it.
-bool SameRadiator(const TModelVirRadiator& radiator, const TModelVirRadiator& original)
-{
-    return radiator.RadiatorType == original.RadiatorType && radiator.Hoehe == original.Hoehe &&
-           radiator.Breite == original.Breite && radiator.Tiefe == original.Tiefe &&
-           radiator.Gliedanzahl == original.Gliedanzahl && radiator.PlattenArt.trimmed() == original.PlattenArt.trimmed();
-}
-
-// Whether a variant's radiator is told as replaced: one its renovation marked, and in a failed
-// circuit only one whose type or size is no longer its original's (a resizing the run undid marks
-// the others). The counterpart is the radiator at the same place of the original's same circuit.
-bool ShownAsReplaced(const TModelVirCircuit& circuit, const TModelVirRadiator& radiator)
-{
-    if (!radiator.Saniert)
-        return false;
-    if (!circuit.ResultFailed())
-        return true;
-    const TModelVirBuilding* building = circuit.Building;
-    const TModelVirBuilding* original = building ? building->GetOriginalBuilding() : nullptr;
-    const int at = building ? building->Circuits().IndexOf(&circuit) : -1;
-    if (!original || at < 0 || at >= original->Circuits().Count())
-        return true;
-    const auto* originalCircuit = original->Circuits().Item<TModelVirCircuit>(at);
-    const TModelVirRadiator* old = originalCircuit->FirstRadiator();
-    for (const TModelVirRadiator* r = circuit.FirstRadiator(); r && old;
-         r = circuit.NextRadiator(r), old = originalCircuit->NextRadiator(old))
-        if (r == &radiator)
-            return !SameRadiator(radiator, *old);
-    return true;
-}
-
 // The valve type beside the maker: the one the presetting used, and in a failed circuit the one the
 // radiator was given (the presetting's choice is an attempt's; a project opened again has none).
 QString ValveTypeShown(const TModelVirRadiator& radiator, bool failed)
@@ -611,7 +580,7 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
             continue;
         for (TModelVirCore* o : room->Radiators()) {
             const auto* radiator = static_cast<const TModelVirRadiator*>(o);
-            const bool replaced = variant && ShownAsReplaced(*circuit, *radiator);
+            const bool replaced = variant && circuit->ShownAsReplaced(*radiator);
             const QString cls = replaced ? QStringLiteral("vr_mld_id_sanierung") : IdBez;
             const QString& numberClass = replaced ? RenovatedNumber : IdNumber;
             report.Add(Tr);
@@ -727,7 +696,7 @@ void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVir
     const TModelVirRadiator* radiator = circuit.FirstRadiator();
     const TModelVirRadiator* old = original.FirstRadiator();
     for (; radiator && old; radiator = circuit.NextRadiator(radiator), old = original.NextRadiator(old)) {
-        if (!ShownAsReplaced(circuit, *radiator))
+        if (!circuit.ShownAsReplaced(*radiator))
             continue;
         report.Add(Tr);
         report.AddCell(IdBez, radiator->Room ? HtmlEscape(radiator->Room->Name) : QString(), 1);

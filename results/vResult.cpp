@@ -212,6 +212,8 @@ TFrmResult::TFrmResult(QWidget* parent) : QWidget(parent)
     lbSubTitle = new QLabel(QStringLiteral("Allgemeine Angaben ...."), PanelSubtitel);
     lbSubTitle->setObjectName(QStringLiteral("lbSubTitle"));
     lbSubTitle->setTextFormat(Qt::PlainText); // it carries names typed by the user
+    // A long name goes on over a second line instead of widening the page beyond the window.
+    lbSubTitle->setWordWrap(true);
     QFont font = lbSubTitle->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.2);
@@ -878,6 +880,9 @@ public:
     {
         if (mainwindow::TTabSheet* sheet = Tab(tab))
             FForm.SetActiveTab(sheet);
+        // A link that names an object leaves no value under the user's next key; one that names a
+        // field goes on to its sub-page, which focuses that field.
+        FForm.FocusActivePageObject();
     }
 
     bool TabVisible(TResultTab tab) const override
@@ -897,6 +902,7 @@ public:
         for (int i = 0; i < pages->count(); ++i)
             if (pages->widget(i)->objectName() == pageName)
                 pages->setCurrentIndex(i); // the page's own change handler follows
+        FForm.FocusActivePage();
     }
 
     void ShowCircuitTable(TModelVirCircuit* circuit, TModelVirCore* focus) override

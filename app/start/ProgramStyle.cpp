@@ -8,6 +8,9 @@
 #include <QTabBar>
 #include <QStyleOption>
 
+#include <algorithm>
+#include <cmath>
+
 namespace app {
 
 namespace {
@@ -66,12 +69,29 @@ QIcon TProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* optio
 
 namespace {
 
-// The focus frame of a tab: in the highlight colour, two pixels wide, inside Rect.
-void DrawTabFocusFrame(QPainter& painter, const QRect& rect, const QPalette& palette)
+// The luminance of a colour (0 black .. 1 white), as contrast is reckoned.
+double Luminance(const QColor& colour)
 {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The focus frame: two pixels wide, inside Rect, in the highlight colour, or in the highlighted
+// text's colour on a background the highlight would not stand out from (a selected item).
+void DrawFocusFrame(QPainter& painter, const QRect& rect, const QPalette& palette, const QColor& background = QColor())
+{
+    QColor colour = palette.color(QPalette::Highlight);
+    if (background.isValid() && Contrast(colour, background) < 2.0)
+        colour = palette.color(QPalette::HighlightedText);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
+    painter.setPen(QPen(colour, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
     painter.restore();
@@ -85,14 +105,20 @@ void TProgramStyle::drawControl(ControlElement element, const QStyleOption* opti
     // The bar the style draws marks its focused tab here; a bar that draws its own tabs asks for a
     // focus rect instead (below).
     if (element == CE_TabBarTabLabel && (option->state & State_HasFocus) && qobject_cast<const QTabBar*>(widget))
-        DrawTabFocusFrame(*painter, option->rect.adjusted(3, 3, -3, -3), option->palette);
+        DrawFocusFrame(*painter, option->rect.adjusted(3, 3, -3, -3), option->palette);
+    // A push button's focus was only its outline's tint, and only once a key had moved the focus.
+    else if (element == CE_PushButton && (option->state & State_HasFocus))
+        DrawFocusFrame(*painter, option->rect, option->palette);
 }
 
 void TProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
-    if (element == PE_FrameFocusRect && qobject_cast<const QTabBar*>(widget))
-        DrawTabFocusFrame(*painter, option->rect, option->palette);
-    else
+    // Every control that marks its focus asks for this frame, also when the focus came by the
+    // mouse or with the window: the first field of a window that opens shows it too.
+    if (element == PE_FrameFocusRect) {
+        const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+        DrawFocusFrame(*painter, option->rect, option->palette, focus ? focus->backgroundColor : QColor());
+    } else
         QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 

@@ -8,8 +8,9 @@ namespace app {
 // menu bars and tool bars and of the open command are made when first drawn or measured. Qt reads such
 // an icon's picture file when the icon is made, and the first picture it reads without a named format
 // loads every image-format plugin; at start the main window's menu bar and tool bar are hidden, so the
-// start never needs these icons. A tab bar's focus is a frame in the highlight colour round the
-// current tab's caption: the platform's focus rect there is a faint tint that reads as a thicker line.
+// start never needs these icons. A control's focus (a button's, a label's, a grid's current cell, a
+// tab bar's current tab) is a frame in the highlight colour: the platform's focus rect is a faint tint
+// that reads as a thicker line, and shows only once a key has moved the focus.
 class TProgramStyle : public QProxyStyle {
 public:
     // The style of the given key (as QStyleFactory knows it), wrapped.

@@ -1,6 +1,7 @@
 #include "RegisterPrintouts.h"
 
 #include "BoilerSheet.h"
+#include "CalcRefusal.h"
 #include "Main.h"
 #include "PrintEngine.h"
 #include "PrintFunc.h"
@@ -68,65 +69,18 @@ constexpr int txtNotPrintedCalc = 9781;
 constexpr int txtSeeResultPage = 9782;
 constexpr int txtPlantSheetNeedsCircuit = 9783;
 constexpr int txtNoOriginal = 9784;
-constexpr int MaxReasonsShown = 5;
-
-// The error messages of a calculation, the building's first, then its plant's, its circuits', rooms'
-// and heated rooms' radiators' (those the result pages list), without repeats. An object in error
-// whose list holds no error (a circuit that found no flow temperature tells why at its radiators, as
-// hints) gives its short text.
-QStringList CalcErrors(const TModelVirBuilding& building)
-{
-    QStringList errors;
-    auto take = [&errors](const calc::TModelVirCore& object) {
-        const calc::TMeldungsListe& messages = object.Messages();
-        bool told = false;
-        for (int i = 0; i < messages.Count(); ++i) {
-            const calc::TMeldung* m = messages.GetItem(i);
-            if (m->GetKind() != calc::mkFehler)
-                continue;
-            told = true;
-            if (!errors.contains(m->GetText().trimmed()))
-                errors << m->GetText().trimmed();
-        }
-        const QString shortText = object.LastMessageText.trimmed();
-        if (!told && object.State == calc::stError && !shortText.isEmpty()) {
-            const QString text = object.Name + QStringLiteral(": ") + shortText;
-            if (!errors.contains(text))
-                errors << text;
-        }
-    };
-    take(building);
-    if (const calc::TModelVirCore* plant = building.FirstPlant())
-        take(*plant);
-    for (const calc::TModelVirCore* c : building.Circuits()) {
-        take(*c);
-        for (const calc::TModelVirCore* r : static_cast<const TModelVirCircuit*>(c)->Rooms()) {
-            take(*r);
-            // As the result pages: an unheated room's radiators are not calculated.
-            const auto* room = static_cast<const calc::TModelVirRoom*>(r);
-            if (room->Beheizt)
-                for (const calc::TModelVirCore* radiator : room->Radiators())
-                    take(*radiator);
-        }
-    }
-    return errors;
-}
 
 // Nothing is printed because the building's calculation reached no complete result: the user hears
 // why, with the calculation's first errors (the result page, brought to the front by the
 // calculation where it has results, lists them all).
 void TellNotPrinted(const TModelVirBuilding& building)
 {
-    QString text = environment::TextOrFallback(txtNotPrintedCalc, "Es wird nichts gedruckt: Die Berechnung des Gebäudes "
-                                                                  "%s kam zu keinem vollständigen Ergebnis.")
-                       .replace(QStringLiteral("%s"), QStringLiteral("\u201E") + building.Name + QStringLiteral("\u201C"));
-    const QStringList errors = CalcErrors(building);
-    for (int i = 0; i < std::min<int>(errors.size(), MaxReasonsShown); ++i)
-        text += QStringLiteral("\n- ") + errors[i];
-    if (errors.size() > MaxReasonsShown)
-        text += QStringLiteral("\n- ...");
-    text += QLatin1Char('\n') + environment::TextOrFallback(txtSeeResultPage, "Die Meldungen der Berechnung stehen auf der Ergebnisseite.");
-    environment::ShowWarningText(text);
+    const QString head = environment::TextOrFallback(txtNotPrintedCalc, "Es wird nichts gedruckt: Die Berechnung des Gebäudes "
+                                                                        "%s kam zu keinem vollständigen Ergebnis.")
+                             .replace(QStringLiteral("%s"), QStringLiteral("\u201E") + building.Name + QStringLiteral("\u201C"));
+    environment::ShowWarningText(printouts::RefusalText(
+        head, printouts::CalcErrors(building),
+        environment::TextOrFallback(txtSeeResultPage, "Die Meldungen der Berechnung stehen auf der Ergebnisseite.")));
 }
 
 // The printout's run replaced the results a result page may show: the next visit of the result tab

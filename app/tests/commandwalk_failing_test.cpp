@@ -9,6 +9,7 @@
 // found is told on its pages and by every refused report alike.
 
 #include "RecordedPrints.h"
+#include "../../print/tests/PrintTestSupport.h"
 #include "../../catalogdb/tests/ShippedHeatPumps.h"
 #include "CommandWalkSupport.h"
 
@@ -33,12 +34,17 @@
 #include "modVirRadiator.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QMap>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using namespace programtest;
@@ -87,6 +93,54 @@ void ASmallFitting(calc::TModelVirBuilding& variant)
         ASSERT_TRUE(static_cast<calc::TModelVirCircuit*>(o)->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 0.8));
 }
 
+// One line per message of the object, as the walk compares them: kind, object, linked object, text.
+QStringList MessageLines(const calc::TModelVirCore& object)
+{
+    QStringList lines;
+    for (int i = 0; i < object.Messages().Count(); ++i) {
+        const calc::TMeldung* m = object.Messages().GetItem(i);
+        const calc::TModelVirCore* target = m->GetTarget();
+        lines << QStringLiteral("%1 %2 (%3): %4").arg(m->GetKind()).arg(object.Name, target ? target->Name : QString(), m->GetText());
+    }
+    return lines;
+}
+
+// The lines of every object of the variant whose messages its pages and refused reports list: the
+// building, its plant, circuits, rooms and heated rooms' radiators; sorted (order aside).
+QStringList VariantLines(calc::TModelVirBuilding& variant, const std::function<QStringList(const calc::TModelVirCore&)>& lines)
+{
+    QStringList all;
+    all << lines(variant);
+    if (calc::TModelVirPlant* plant = variant.FirstPlant())
+        all << lines(*plant);
+    for (calc::TModelVirCore* c : variant.Circuits()) {
+        all << lines(*c);
+        for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(c)->Rooms()) {
+            all << lines(*room);
+            if (static_cast<calc::TModelVirRoom*>(room)->Beheizt)
+                for (calc::TModelVirCore* radiator : static_cast<calc::TModelVirRoom*>(room)->Radiators())
+                    all << lines(*radiator);
+        }
+    }
+    all.sort();
+    return all;
+}
+
+// Controlled pumps whose curves the file no longer holds: no head at the circuits' flow, which the
+// run tells as a warning.
+void ControlledPumpsWithoutCurves(calc::TModelVirBuilding& variant)
+{
+    for (calc::TModelVirCore* o : variant.Circuits()) {
+        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+        circuit->HasPump = circuit->IsPumpControlled = true;
+        ASSERT_TRUE(circuit->Save(false));
+        QSqlQuery q(circuit->Project->Database());
+        ASSERT_TRUE(q.prepare(QStringLiteral("delete from Kennlinien where CircuitUUID = ?")));
+        q.addBindValue(calc::SqlGuid(circuit->GetGuid()));
+        ASSERT_TRUE(q.exec());
+    }
+}
+
 class CommandWalkFailing : public TCommandWalk {
 protected:
     void SetUp() override
@@ -119,20 +173,44 @@ protected:
         return errors;
     }
 
-    // Opened again, a building the file keeps marked shows no circuit as calculated before one is
-    // calculated: the tree as the project opens, before any click.
-    void ExpectTheStoredMarkOnTheCircuitIcons(const QString& name)
+    static QStringList ListedErrors(const calc::TModelVirCore& object)
     {
-        calc::TModelVirBuilding* variant = Variant();
-        if (!variant->RecalcNeeded())
-            return;
-        for (calc::TModelVirCore* c : variant->Circuits()) {
-            mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(c);
-            ASSERT_NE(node, nullptr);
-            EXPECT_NE(node->StateIndex(), mainwindow::StateImageIndex(calc::stOk))
-                << name.toStdString() << ", circuit \"" << c->Name.toStdString() << "\" looks calculated after a reopen";
-            ++StoredMarks;
+        QStringList errors;
+        for (int i = 0; i < object.Messages().Count(); ++i)
+            if (const calc::TMeldung* m = object.Messages().GetItem(i); m->GetKind() == calc::mkFehler)
+                errors << QTextDocumentFragment::fromHtml(m->GetText()).toPlainText().trimmed();
+        return errors;
+    }
+
+    // The icon and hint of the project's node and of every building and circuit node, by name.
+    QStringList TreeStates() const
+    {
+        QStringList states;
+        const auto add = [&states, this](const calc::TModelVirCore* object, const char* kind) {
+            mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(object);
+            states << QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(kind), object->Name,
+                                                           node ? QStringLiteral("icon %1, hint \"%2\"")
+                                                                      .arg(node->StateIndex())
+                                                                      .arg(Form->TreeFrame()->HintText(node))
+                                                                : QStringLiteral("no node"));
+        };
+        calc::TModelVirProject* project = calc::CurrentProject();
+        add(project, "project");
+        for (calc::TModelVirCore* b : project->Buildings) {
+            add(b, "building");
+            for (calc::TModelVirCore* c : static_cast<calc::TModelVirBuilding*>(b)->Circuits())
+                add(c, "circuit");
         }
+        return states;
+    }
+
+    // Opened again, the tree as the project opens, before any click, shows each circuit, building
+    // and the project with the icon and hint they had when the project was closed.
+    void ExpectTheIconsOfTheClose(const QStringList& closed, const QString& name)
+    {
+        EXPECT_EQ(TreeStates().join(QLatin1Char('\n')).toStdString(), closed.join(QLatin1Char('\n')).toStdString())
+            << name.toStdString() << ": the tree after a reopen";
+        StoredMarks += static_cast<int>(closed.size());
     }
 
     // Each circuit's pages and the building's: a failed circuit shows no number of its attempt and
@@ -229,14 +307,19 @@ protected:
             const QString told = Dialogs.Requests[0].Msg;
             EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << where.toStdString() << ": " << told.toStdString();
             ExpectTheResultPageIsTheSelectedNodes(where);
+            // What the pages list: each object's errors, also those that lead to another object.
             QStringList known;
             for (calc::TModelVirCore* c : variant->Circuits()) {
-                known << OwnErrors(*c);
-                for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
+                known << ListedErrors(*c);
+                for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(c)->Rooms()) {
+                    known << ListedErrors(*room);
                     for (calc::TModelVirCore* radiator : static_cast<calc::TModelVirRoom*>(room)->Radiators())
-                        known << OwnErrors(*radiator);
+                        known << ListedErrors(*radiator);
+                }
             }
-            known << OwnErrors(*variant);
+            known << ListedErrors(*variant);
+            if (calc::TModelVirPlant* plant = variant->FirstPlant())
+                known << ListedErrors(*plant);
             for (const QString& line : told.split(QLatin1Char('\n'))) {
                 if (!line.startsWith(QStringLiteral("- ")) || line == QStringLiteral("- ..."))
                     continue;
@@ -250,32 +333,7 @@ protected:
 
     // What the variant's pages and refused reports list: every message of the building, its plant,
     // circuits, rooms and heated radiators, by kind, object and text (order aside).
-    QStringList VariantMessages() const
-    {
-        QStringList all;
-        auto take = [&all](const calc::TModelVirCore& object) {
-            for (int i = 0; i < object.Messages().Count(); ++i) {
-                const calc::TMeldung* m = object.Messages().GetItem(i);
-                const calc::TModelVirCore* target = m->GetTarget();
-                all << QStringLiteral("%1 %2 (%3): %4").arg(m->GetKind()).arg(object.Name, target ? target->Name : QString(), m->GetText());
-            }
-        };
-        calc::TModelVirBuilding* variant = Variant();
-        take(*variant);
-        if (calc::TModelVirPlant* plant = variant->FirstPlant())
-            take(*plant);
-        for (calc::TModelVirCore* c : variant->Circuits()) {
-            take(*c);
-            for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(c)->Rooms()) {
-                take(*room);
-                if (static_cast<calc::TModelVirRoom*>(room)->Beheizt)
-                    for (calc::TModelVirCore* radiator : static_cast<calc::TModelVirRoom*>(room)->Radiators())
-                        take(*radiator);
-            }
-        }
-        all.sort();
-        return all;
-    }
+    QStringList VariantMessages() const { return VariantLines(*Variant(), MessageLines); }
 
     // The reasons a report of the variant gives when it is refused (none when it prints).
     QStringList RefusalReasons()
@@ -353,10 +411,11 @@ protected:
         calculateAgain();
         ExpectTheMessagesOfFertig(messages, reasons, name + QStringLiteral(", calculated again"));
 
+        const QStringList closed = TreeStates();
         Form->OpenProject(FileName());
         ASSERT_NE(calc::CurrentProject(), nullptr);
         EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
-        ExpectTheStoredMarkOnTheCircuitIcons(name);
+        ExpectTheIconsOfTheClose(closed, name);
         const QString reopened = name + QStringLiteral(", closed and opened again");
         calculateAgain();
         ExpectTheMessagesOfFertig(messages, reasons, reopened);
@@ -376,19 +435,30 @@ protected:
                      .arg(VisitComparisons);
     }
 
-    // The walk over a variant broken by breakVariant; mustFail: the case is one whose run fails (else
-    // the walk checks whatever the run gives).
-    void WalkFailing(const std::function<void(calc::TModelVirBuilding&)>& breakVariant, const QString& name,
-                     bool mustFail = true)
+    // The example house opened, a variant of it broken by breakVariant, shown in the tree and
+    // calculated by "Alle Heizkreise berechnen"; null when no variant was made.
+    calc::TModelVirBuilding* CalculatedVariant(const std::function<void(calc::TModelVirBuilding&)>& breakVariant)
     {
         OpenShipped(QStringLiteral("Beispielhaus.virelto"));
         calc::TModelVirBuilding* variant = MakeVariant();
-        ASSERT_NE(variant, nullptr);
+        EXPECT_NE(variant, nullptr);
+        if (!variant)
+            return nullptr;
         breakVariant(*variant);
         Form->TreeFrame()->BuildTree(calc::CurrentProject());
         ClickNode(Form->TreeFrame()->FindNode(variant));
         Run("acCalcAll");
         QApplication::processEvents();
+        return variant;
+    }
+
+    // The walk over a variant broken by breakVariant; mustFail: the case is one whose run fails (else
+    // the walk checks whatever the run gives).
+    void WalkFailing(const std::function<void(calc::TModelVirBuilding&)>& breakVariant, const QString& name,
+                     bool mustFail = true)
+    {
+        calc::TModelVirBuilding* variant = CalculatedVariant(breakVariant);
+        ASSERT_NE(variant, nullptr);
         const bool failed = std::any_of(variant->Circuits().begin(), variant->Circuits().end(),
                                         [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
         if (mustFail) {
@@ -399,10 +469,11 @@ protected:
         const QString calculated = name + QStringLiteral(", calculate all");
         const QMap<QString, QString> afterRun = WalkEveryPage(calculated, failed);
 
+        const QStringList closed = TreeStates();
         Form->OpenProject(file);
         ASSERT_NE(calc::CurrentProject(), nullptr);
         EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString() << ": the file keeps a failed run's building marked";
-        ExpectTheStoredMarkOnTheCircuitIcons(name);
+        ExpectTheIconsOfTheClose(closed, name);
         const QString reopened = name + QStringLiteral(", closed and opened again");
         const QMap<QString, QString> afterReopen = WalkEveryPage(reopened, failed);
         // What a failed circuit's pages show does not depend on the way there: a resizing the run
@@ -425,7 +496,7 @@ protected:
         QApplication::processEvents();
         ExpectTheResultPageIsTheSelectedNodes(name + QStringLiteral(", calculate all from a circuit's result page"));
         Reach << QStringLiteral("%1 (%2): %3 result pages read, %4 of failed circuits, %5 reports refused, %6 fittings' "
-                                "losses compared with the flow shown, %7 circuit icons after a reopen, %8 messages "
+                                "losses compared with the flow shown, %7 icons and hints after a reopen, %8 messages "
                                 "compared before and after %9 walks over every page, %10 result pages compared with "
                                 "the selection")
                      .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
@@ -554,10 +625,11 @@ protected:
         const QString made = name + QStringLiteral(", made");
         const QMap<QString, QString> afterRun = WalkEveryPage(made, failed);
         const QString file = FileName();
+        const QStringList closed = TreeStates();
         Form->OpenProject(file);
         ASSERT_NE(calc::CurrentProject(), nullptr);
         EXPECT_EQ(Variant()->RecalcNeeded() != 0, failed) << name.toStdString();
-        ExpectTheStoredMarkOnTheCircuitIcons(name);
+        ExpectTheIconsOfTheClose(closed, name);
         const QString reopened = name + QStringLiteral(", closed and opened again");
         const QMap<QString, QString> afterReopen = WalkEveryPage(reopened, failed);
         EXPECT_EQ(afterRun.keys(), afterReopen.keys());
@@ -570,6 +642,11 @@ protected:
                      .arg(FailedPumpRanges)
                      .arg(Reports);
     }
+
+    // The print commands print again as the program does, no longer only recording the kind.
+    void PrintForReal() { FPrints.reset(); }
+    // "Alle Heizkreise berechnen" on the variant, then every page: what the run found is listed alike.
+    void WalkTheRunsFindings(const QString& name, calc::TModelVirBuilding* variant, const QString& finding);
 
     QList<int> Printed;
     int FailedCircuits = 0;
@@ -746,4 +823,531 @@ TEST_F(CommandWalkFailing, ASmallFittingsLossIsNeverShownAsAResultOfAnotherFlow)
     WalkFailing(ASmallFitting, QStringLiteral("fitting of kv 0,8"), false);
 }
 
+
+// The input pages of a failed circuit: every sub-page of its circuit page (the hidden curve page
+// too) and the pages of the nodes below it, each tab of theirs, read as shown. No field, cell or
+// label shows a number its run computed (the circuit's flow, the pump's head, a radiator's flow) as
+// if it were a result.
+class CommandWalkFailingInputPages : public CommandWalkFailing {
+protected:
+    // Every text a page shows: its visible fields, labels and grid cells, with where it stands.
+    static QStringList ShownTexts(QWidget& page)
+    {
+        QStringList texts;
+        for (QLineEdit* edit : page.findChildren<QLineEdit*>())
+            if (edit->isVisibleTo(&page) && !edit->text().isEmpty())
+                texts << edit->objectName() + QStringLiteral(" = ") + edit->text().trimmed();
+        for (QLabel* label : page.findChildren<QLabel*>())
+            if (label->isVisibleTo(&page) && !label->text().isEmpty())
+                texts << label->objectName() + QStringLiteral(" = ") +
+                             QTextDocumentFragment::fromHtml(label->text()).toPlainText().trimmed();
+        for (QTableWidget* grid : page.findChildren<QTableWidget*>())
+            if (grid->isVisibleTo(&page))
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    for (int c = 0; c < grid->columnCount(); ++c)
+                        if (QTableWidgetItem* item = grid->item(r, c))
+                            texts << grid->objectName() + QStringLiteral("[%1,%2] = ").arg(r).arg(c) + item->text().trimmed();
+        return texts;
+    }
+
+    // Every text of one page, each of its tabs in turn (the circuit page's sub-pages by its own
+    // switch, which also reaches the curve page whose tab is hidden).
+    QStringList TextsOfEveryTab(QWidget& page)
+    {
+        QStringList texts;
+        if (auto* circuitPage = page.findChild<views_circuit::TfrHeizKreis*>(); circuitPage && circuitPage->isVisibleTo(&page)) {
+            for (QWidget* sub : {circuitPage->TabSheet1, circuitPage->TabSheet4, circuitPage->tabKennlinie, circuitPage->TabSheet3}) {
+                circuitPage->SetActivePage(sub);
+                QApplication::processEvents();
+                texts << ShownTexts(page);
+                ++SubPagesRead;
+            }
+            return texts;
+        }
+        texts << ShownTexts(page);
+        for (QTabWidget* tabs : page.findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(&page))
+                continue;
+            for (int i = 0; i < tabs->count(); ++i) {
+                ClickTab(tabs->tabBar(), i);
+                texts << ShownTexts(page);
+                ++SubPagesRead;
+            }
+        }
+        return texts;
+    }
+
+    // The node clicked, then each input page its tabs offer (the result tab aside, read by the
+    // walk's other checks), as the user clicks the tab.
+    QStringList TextsOfTheInputPages(mainwindow::TTreeNode* node)
+    {
+        QStringList texts;
+        mainwindow::TPageControl* pages = Form->MainPageControl();
+        for (int i = 0; i < pages->TabBar()->count(); ++i) {
+            ClickNode(node);
+            if (!pages->TabBar()->isTabVisible(i) || pages->PageAtTab(i) == Form->tabResults)
+                continue;
+            ClickTab(pages->TabBar(), i);
+            // A tab of another level takes the selection to a node of its own: not this node's page.
+            if (Form->TreeFrame()->Selected() != node)
+                continue;
+            if (QWidget* page = pages->ActivePage(); page && page != Form->tabResults) {
+                texts << TextsOfEveryTab(*page);
+                ++InputPagesRead;
+            }
+        }
+        return texts;
+    }
+
+    static void Below(mainwindow::TTreeNode* node, std::vector<mainwindow::TTreeNode*>& nodes)
+    {
+        nodes.push_back(node);
+        for (int i = 0; i < node->childCount(); ++i)
+            if (auto* child = dynamic_cast<mainwindow::TTreeNode*>(node->child(i)))
+                Below(child, nodes);
+    }
+
+    // Each failed circuit of the variant: the numbers its run left, and every text of its pages
+    // and of the pages below it; a field or cell that reads one of them, or a label that gives one
+    // with its unit, is an attempt's number shown as a result.
+    void ExpectNoAttemptOnTheInputPages(const QString& stage)
+    {
+        const int before = FailedCircuitsRead;
+        for (calc::TModelVirCore* o : Variant()->Circuits()) {
+            auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+            if (!circuit->ResultFailed())
+                continue;
+            const QString where = stage + QStringLiteral(", circuit \"") + circuit->Name + QLatin1Char('"');
+            QStringList whole; // shown alone in a field or cell
+            QStringList withUnit;
+            const auto liters = [](double flow) { return QString::number(environment::Round(flow * 1000.0)); };
+            if (circuit->Volumenstrom > 0.0) {
+                whole << liters(circuit->Volumenstrom);
+                withUnit << liters(circuit->Volumenstrom) + QStringLiteral(" l/h");
+                ++AttemptFlows;
+            }
+            for (const double head : {circuit->Foerderhoehe, circuit->PumpHeadDesign})
+                if (head > 0.0) {
+                    whole << QString::number(environment::Round(head));
+                    withUnit << QString::number(environment::Round(head)) + QStringLiteral(" mbar");
+                }
+            for (calc::TModelVirRadiator* r = circuit->FirstRadiator(); r; r = circuit->NextRadiator(r))
+                if (r->VolumeFlow > 0.0)
+                    withUnit << liters(r->VolumeFlow) + QStringLiteral(" l/h");
+            std::vector<mainwindow::TTreeNode*> nodes;
+            Below(Form->TreeFrame()->FindNode(circuit), nodes);
+            ASSERT_FALSE(nodes.empty()) << where.toStdString();
+            for (mainwindow::TTreeNode* node : nodes) {
+                for (const QString& text : TextsOfTheInputPages(node)) {
+                    const QString value = text.section(QStringLiteral(" = "), 1);
+                    EXPECT_FALSE(whole.contains(value)) << where.toStdString() << ", node \"" << node->text(0).toStdString()
+                                                        << "\": the run's number " << text.toStdString();
+                    for (const QString& number : withUnit) {
+                        EXPECT_FALSE(value.contains(number)) << where.toStdString() << ", node \"" << node->text(0).toStdString()
+                                                             << "\": the run's number " << text.toStdString();
+                    }
+                }
+                ++NodesRead;
+            }
+            ++FailedCircuitsRead;
+        }
+        Reach << QStringLiteral("%1: %2 failed circuits' input pages read").arg(stage).arg(FailedCircuitsRead - before);
+    }
+
+    // The variant broken, calculated, then closed and opened again, then printed (a report that
+    // calculates): after each the input pages of its failed circuits are read.
+    void WalkTheInputPages(const std::function<void(calc::TModelVirBuilding&)>& breakVariant, const QString& name)
+    {
+        ASSERT_NE(CalculatedVariant(breakVariant), nullptr);
+        ExpectNoAttemptOnTheInputPages(name + QStringLiteral(", calculate all"));
+        Form->OpenProject(FileName());
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        ExpectNoAttemptOnTheInputPages(name + QStringLiteral(", closed and opened again"));
+        ClickNode(Form->TreeFrame()->FindNode(Variant()->Circuits().First()));
+        Run("FileDruck2");
+        QApplication::processEvents();
+        ExpectNoAttemptOnTheInputPages(name + QStringLiteral(", after a report that calculated"));
+        EXPECT_GT(FailedCircuitsRead, 0) << name.toStdString() << ": the case must fail";
+        Reach << QStringLiteral("%1: %2 failed circuits read (%3 with an attempt's flow), %4 nodes below them, %5 input "
+                                "pages, %6 of their tabs")
+                     .arg(name)
+                     .arg(FailedCircuitsRead)
+                     .arg(AttemptFlows)
+                     .arg(NodesRead)
+                     .arg(InputPagesRead)
+                     .arg(SubPagesRead);
+    }
+
+    int FailedCircuitsRead = 0;
+    int AttemptFlows = 0;
+    int NodesRead = 0;
+    int SubPagesRead = 0;
+    int InputPagesRead = 0;
+};
+
+TEST_F(CommandWalkFailingInputPages, APlantTooColdLeavesNoNumberOfItsRunOnTheInputPages)
+{
+    WalkTheInputPages(TooColdAPlant, QStringLiteral("plant too cold"));
+}
+
+TEST_F(CommandWalkFailingInputPages, PumpsTooWeakLeaveNoNumberOfTheirRunOnTheInputPages)
+{
+    WalkTheInputPages(WeakPumps, QStringLiteral("pumps too weak"));
+    EXPECT_GT(AttemptFlows, 0) << "no failed circuit kept a flow: the walk would show nothing";
+}
+
+TEST_F(CommandWalkFailingInputPages, ARadiatorWithoutASizeLeavesNoNumberOfItsRunOnTheInputPages)
+{
+    WalkTheInputPages(ARadiatorWithoutASize, QStringLiteral("radiator without a size"));
+}
+
+// A run that only warned (controlled pumps without their curves), a typed edit of a circuit after it, and each of
+// them left by a close and reopen: every circuit, its building and the project's node tell on
+// their icons and hints what the run found or that a new calculation waits, never the green of a
+// run that no longer stands.
+TEST_F(CommandWalkFailing, TheTreeTellsAWarningRunAnEditAndAReopenOnEveryLevel)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    ControlledPumpsWithoutCurves(*variant);
+    Form->TreeFrame()->BuildTree(calc::CurrentProject());
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    Run("acCalcAll");
+    QApplication::processEvents();
+    const auto icon = [this](const calc::TModelVirCore* object) {
+        mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(object);
+        return node ? node->StateIndex() : -1;
+    };
+    const int warning = mainwindow::StateImageIndex(calc::stWarning);
+    bool warned = false;
+    for (calc::TModelVirCore* o : Variant()->Circuits()) {
+        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+        ASSERT_FALSE(circuit->ResultFailed()) << "the case must calculate";
+        if (circuit->State == calc::stWarning) {
+            warned = true;
+            EXPECT_EQ(icon(circuit), warning) << circuit->Name.toStdString();
+        }
+    }
+    ASSERT_TRUE(warned) << "the case must warn";
+    EXPECT_EQ(icon(Variant()), warning) << "the building of a circuit that warns";
+    EXPECT_EQ(icon(calc::CurrentProject()), warning) << "the project of a building that warns";
+
+    // Each stage as it was left is what the tree shows after a close and reopen.
+    const auto reopen = [this](const QString& stage) {
+        const QStringList closed = TreeStates();
+        Form->OpenProject(FileName());
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        ExpectTheIconsOfTheClose(closed, stage);
+    };
+    reopen(QStringLiteral("a run that only warned"));
+
+    // The strand of the first circuit typed longer on its page: every circuit of the building waits
+    // for a new calculation (the building's run ties them), and so do the building and the project.
+    auto* first = Variant()->Circuits().Item<calc::TModelVirCircuit>(0);
+    const int original = icon(calc::CurrentProject()->Buildings.First());
+    ClickNode(Form->TreeFrame()->FindNode(first));
+    ClickTab(Form->MainPageControl()->TabBar(), Form->MainPageControl()->TabIndexOf(Form->tabHeizKreis));
+    auto* length = Form->findChild<QLineEdit*>(QStringLiteral("EditMaxLength"));
+    ASSERT_NE(length, nullptr);
+    ASSERT_TRUE(length->isVisible());
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClicks(length, QString::number(first->MaxLaenge + 20));
+    QTest::keyClick(length, Qt::Key_Tab);
+    QApplication::processEvents();
+    const QString recalc = environment::GetText(5707);
+    const auto expectWaiting = [&](const QString& stage) {
+        for (calc::TModelVirCore* c : Variant()->Circuits()) {
+            EXPECT_EQ(icon(c), warning) << stage.toStdString() << ", circuit \"" << c->Name.toStdString() << "\"";
+            EXPECT_TRUE(Form->TreeFrame()->HintText(Form->TreeFrame()->FindNode(c)).contains(recalc))
+                << stage.toStdString() << ", circuit \"" << c->Name.toStdString() << "\"";
+        }
+        EXPECT_EQ(icon(Variant()), warning) << stage.toStdString();
+        EXPECT_EQ(icon(calc::CurrentProject()), warning) << stage.toStdString();
+        EXPECT_EQ(icon(calc::CurrentProject()->Buildings.First()), original) << stage.toStdString() << ": the original was not edited";
+    };
+    expectWaiting(QStringLiteral("after the edit"));
+    reopen(QStringLiteral("edited after the run"));
+    expectWaiting(QStringLiteral("edited, closed and opened again"));
+
+    // Calculated again, the run's outcome stands again on every level.
+    ClickNode(Form->TreeFrame()->FindNode(Variant()));
+    Run("acCalcAll");
+    QApplication::processEvents();
+    for (calc::TModelVirCore* c : Variant()->Circuits())
+        EXPECT_FALSE(Form->TreeFrame()->HintText(Form->TreeFrame()->FindNode(c)).contains(recalc)) << c->Name.toStdString();
+    reopen(QStringLiteral("calculated again"));
+    Reach << QStringLiteral("a run that only warned, an edit and a recalculation: %1 icons and hints compared after a reopen")
+                 .arg(StoredMarks);
+}
+
 } // namespace
+
+// A variant with a second circuit that has no rooms: the building's result pages a command shows
+// read the same after "Alle Heizkreise berechnen", after the first circuit was calculated alone on
+// its result page and after a refused printout. The first circuit is balanced and preset by every
+// one of them.
+TEST_F(CommandWalkFailing, AnEmptySecondCircuitLeavesTheBuildingsPagesAlikeWhateverTheOrder)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    Run("acRegelgruppeEinfuegen");
+    QApplication::processEvents();
+    ASSERT_EQ(variant->Circuits().Count(), 2);
+    auto* first = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    ASSERT_EQ(variant->Circuits().Item<calc::TModelVirCircuit>(1)->Rooms().Count(), 0);
+
+    // The building's pages as the command left them, each sub-page clicked; the first circuit's
+    // presettings beside them.
+    const auto shownPages = [this, variant, first] {
+        auto* frame = Form->findChild<results::TFrmResult*>();
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return QString();
+        EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults);
+        EXPECT_EQ(frame->ShownGuid(), variant->GetGuid().ToString()) << "the building's pages";
+        QStringList read;
+        for (QTextBrowser* page : {frame->htmlHeizLast, frame->HTMLRaum, frame->htmlVentile, frame->htmlSanierung}) {
+            const int index = frame->PageControl1->indexOf(page->parentWidget());
+            if (index < 0 || !frame->PageControl1->isTabVisible(index))
+                continue;
+            ClickTab(frame->PageControl1->tabBar(), index);
+            for (int i = 0; i < 1000 && !frame->IsSettled(); ++i)
+                QTest::qWait(10);
+            read << page->toPlainText();
+        }
+        for (const calc::TModelVirRadiator* r = first->FirstRadiator(); r; r = first->NextRadiator(r)) {
+            EXPECT_FALSE(r->PresettingText.isEmpty()) << r->Name.toStdString();
+            read << r->Name + QStringLiteral(": ") + r->PresettingText;
+        }
+        return read.join(QLatin1Char('\n'));
+    };
+    const auto calculateAll = [this, variant] {
+        ClickNode(Form->TreeFrame()->FindNode(variant));
+        Run("acCalcAll");
+        QApplication::processEvents();
+    };
+    calculateAll();
+    ASSERT_TRUE(variant->Circuits().Item<calc::TModelVirCircuit>(1)->ResultFailed()) << "the case must fail";
+    const QString afterAll = shownPages();
+
+    ResultPage(*first, &results::TFrmResult::htmlVentile);
+    EXPECT_FALSE(first->ResultFailed());
+    calculateAll();
+    EXPECT_EQ(shownPages().toStdString(), afterAll.toStdString()) << "after the circuit was calculated alone";
+
+    ClickNode(Form->TreeFrame()->FindNode(first));
+    Dialogs.Requests.clear();
+    Printed.clear();
+    Run("FileDruck2");
+    QApplication::processEvents();
+    EXPECT_TRUE(Printed.isEmpty());
+    EXPECT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(shownPages().toStdString(), afterAll.toStdString()) << "after a refused printout";
+}
+
+// An original whose circuit cannot be calculated (its plant's limits crossed): "Sanierung drucken"
+// of its sound variant prints nothing and says so as every refused printout does, naming the
+// original, its circuit and the errors, and leading to pages an ordinary building has. The
+// original's result tab stays hidden: its pages are its building's and its circuit's.
+TEST_F(CommandWalkFailing, ABrokenOriginalIsToldByTheComparisonAsEveryRefusalTellsIt)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    auto* original = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* broken = original->Circuits().Item<calc::TModelVirCircuit>(0);
+    // A plant whose lowest flow temperature lies above its highest puts the original in error.
+    calc::TModelVirPlant* plant = original->FirstPlant();
+    ASSERT_NE(plant, nullptr);
+    plant->MinTemperGef = true;
+    plant->MinTemper = plant->MaxTemper + 5.0;
+    ASSERT_TRUE(plant->Save(false));
+    // The comparison drawn by the print engine, its preview counted instead of shown.
+    PrintForReal();
+    printtest::InitPrintEngineIn(Temp.filePath(QStringLiteral("Print")) + u'/', QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
+    print::TRecordingPrintDevice device;
+    int previews = 0;
+    const print::TModalRunner runner = print::SetModalRunner([&previews](QDialog&) { return ++previews, int(QDialog::Accepted); });
+    print::IPrintDevice* const formerDevice = print::SetPrintDevice(&device);
+    print::JobState() = print::TJobState();
+    ClickNode(Form->TreeFrame()->FindNode(variant->Circuits().First()));
+    Dialogs.Requests.clear();
+    Run("FileDruckSanierung");
+    QApplication::processEvents();
+    printtest::RestorePrintEngine(runner, formerDevice);
+    EXPECT_EQ(previews, 0) << "a comparison was shown";
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    const QString told = Dialogs.Requests[0].Msg;
+    const auto quoted = [](const QString& name) { return QStringLiteral("\u201E") + name + QStringLiteral("\u201C"); };
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(quoted(original->Name)) && told.contains(quoted(broken->Name))) << told.toStdString();
+    const QStringList errors = OwnErrors(*original) + OwnErrors(*plant) + OwnErrors(*broken);
+    ASSERT_FALSE(errors.isEmpty());
+    for (const QString& error : errors)
+        EXPECT_TRUE(told.contains(error.left(40))) << error.toStdString() << "\n" << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Ergebnisseite"))) << told.toStdString();
+    // The pages it leads to are there for the original.
+    ClickNode(Form->TreeFrame()->FindNode(broken));
+    EXPECT_TRUE(Form->MainPageControl()->TabBar()->isTabVisible(Form->MainPageControl()->TabIndexOf(Form->tabHeizKreis)));
+    ClickNode(Form->TreeFrame()->FindNode(original));
+    EXPECT_TRUE(Form->MainPageControl()->TabBar()->isTabVisible(Form->MainPageControl()->TabIndexOf(Form->tabGebDaten)));
+    Reach << QStringLiteral("broken original: the comparison's refusal names \"%1\", \"%2\" and %3 errors")
+                 .arg(original->Name, broken->Name)
+                 .arg(errors.size());
+}
+
+namespace {
+
+// The window's tree sync with a look at each object before the run's end has it re-checked: what the
+// run found on it, before any check of the tree or a page could add or drop a message. Looks begin
+// once the run settles its first circuit.
+class TRunFindings : public calc::ICalcTreeSync
+{
+public:
+    explicit TRunFindings(calc::ICalcTreeSync* next) : Next(next) {}
+    void RecheckState(calc::TModelVirCore* object) override
+    {
+        auto* circuit = dynamic_cast<calc::TModelVirCircuit*>(object);
+        FSettling = FSettling || (circuit && circuit->HasCalculationOutcome());
+        if (FSettling && object && !Seen.contains(object))
+            Seen.insert(object, MessageLines(*object));
+        if (Next)
+            Next->RecheckState(object);
+    }
+    void SelectObject(calc::TModelVirCore* object) override
+    {
+        if (Next)
+            Next->SelectObject(object);
+    }
+    void RenameNode(calc::TModelVirCore* object) override
+    {
+        if (Next)
+            Next->RenameNode(object);
+    }
+    void NamePastedObject(calc::TModelVirCore* object) override
+    {
+        if (Next)
+            Next->NamePastedObject(object);
+    }
+
+    // The variant's messages as VariantMessages lists them, each object's as the run left it.
+    QStringList Of(calc::TModelVirBuilding& variant) const
+    {
+        return VariantLines(variant, [this](const calc::TModelVirCore& object) {
+            return Seen.contains(&object) ? Seen.value(&object) : MessageLines(object);
+        });
+    }
+
+    calc::ICalcTreeSync* Next;
+    QMap<const calc::TModelVirCore*, QStringList> Seen;
+
+private:
+    bool FSettling = false;
+};
+
+void ReturnsUpTo30(calc::TModelVirBuilding& variant)
+{
+    calc::TModelVirPlant* plant = variant.FirstPlant();
+    ASSERT_NE(plant, nullptr);
+    plant->WarmErzTyp = calc::wetFernwaerme;
+    plant->RuckTemper = 30.0;
+    ASSERT_TRUE(plant->Save(false));
+}
+
+} // namespace
+
+// What "Alle Heizkreise berechnen" finds on the building itself and on its circuits, also what leads
+// to another object (the building, a radiator), is what the variant lists as the command leaves it
+// and after every node, result page and report was visited: read before the tree's first re-check,
+// since a re-check that drops a finding would otherwise already have dropped it.
+void CommandWalkFailing::WalkTheRunsFindings(const QString& name, calc::TModelVirBuilding* variant, const QString& finding)
+{
+    ASSERT_NE(variant, nullptr);
+    Form->TreeFrame()->BuildTree(calc::CurrentProject());
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    TRunFindings findings(calc::CalcTreeSync());
+    calc::SetCalcTreeSync(&findings);
+    Run("acCalcAll");
+    QApplication::processEvents();
+    calc::SetCalcTreeSync(findings.Next);
+    const QStringList found = findings.Of(*Variant());
+    ASSERT_TRUE(found.join(QLatin1Char('\n')).contains(finding)) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(VariantMessages().join(QLatin1Char('\n')).toStdString(), found.join(QLatin1Char('\n')).toStdString())
+        << name.toStdString() << ": as the command left them";
+    const bool failed = std::any_of(Variant()->Circuits().begin(), Variant()->Circuits().end(),
+                                    [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
+    WalkEveryPage(name, failed);
+    EXPECT_EQ(VariantMessages().join(QLatin1Char('\n')).toStdString(), found.join(QLatin1Char('\n')).toStdString())
+        << name.toStdString() << ": after every page";
+    Reach << QStringLiteral("%1 (%2): the run's %3 messages, %4 objects read before their first re-check, compared "
+                            "with what the variant lists as the command left it and after every page")
+                 .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
+                 .arg(found.size())
+                 .arg(findings.Seen.size());
+}
+
+// The building's own finding: a circuit returns warmer than the district heating takes.
+TEST_F(CommandWalkFailing, TheRunsFindingOnTheBuildingOutlivesEveryVisit)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    ReturnsUpTo30(*variant);
+    WalkTheRunsFindings(QStringLiteral("district heating taking returns up to 30 °C"), variant, environment::GetText(5699));
+}
+
+// A circuit's finding that leads to the building.
+TEST_F(CommandWalkFailing, TheRunsFindingOfACircuitLeadingToTheBuildingOutlivesEveryVisit)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    ARadiatorWithoutASize(*variant);
+    WalkTheRunsFindings(QStringLiteral("radiator without a size"), variant,
+                        QStringLiteral("Für das Gebäude konnte keine gültige Vorlauftemperatur gefunden werden"));
+}
+
+// A circuit's findings that lead to its radiators: those the assistant's renovation resized.
+TEST_F(CommandWalkFailing, TheRunsFindingsOfACircuitLeadingToItsRadiatorsOutliveEveryVisit)
+{
+    const catalogdbtest::TShippedHeatPumps heatPumps;
+    WalkTheRunsFindings(QStringLiteral("variant the assistant made with convectors"), VariantWithAColdHeatPump(true, false),
+                        QStringLiteral("Sanierung angepasst"));
+}
+
+// A failed circuit's messages name as resized only the radiators its pages list as replaced: the
+// assistant's run that fails undoes its resizing but keeps the renovation's marks.
+TEST_F(CommandWalkFailing, AFailedCircuitsMessagesNameTheRadiatorsItsPagesListAsReplaced)
+{
+    const catalogdbtest::TShippedHeatPumps heatPumps;
+    calc::TModelVirBuilding* variant = VariantWithAColdHeatPump(false, false);
+    ASSERT_NE(variant, nullptr);
+    int failed = 0, undone = 0, named = 0;
+    for (int visit = 0; visit < 2; ++visit) {
+        for (calc::TModelVirCore* o : variant->Circuits()) {
+            auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+            if (visit == 1)
+                circuit->Check();
+            failed += circuit->ResultFailed() ? 1 : 0;
+            for (calc::TModelVirRadiator* r = circuit->FirstRadiator(); r; r = circuit->NextRadiator(r)) {
+                const QString text = calc::TModelVirCircuit::RenovatedRadiatorText(*r);
+                bool told = false;
+                for (int i = 0; i < circuit->Messages().Count(); ++i)
+                    told = told || circuit->Messages().GetItem(i)->GetText() == text;
+                EXPECT_EQ(told, circuit->ShownAsReplaced(*r)) << visit << ' ' << text.toStdString();
+                undone += r->Saniert && !circuit->ShownAsReplaced(*r) ? 1 : 0;
+                named += told ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_GT(failed, 0) << "the case must fail";
+    Reach << QStringLiteral("variant, heat pump of 58 °C, its own radiators: %1 radiators whose resizing the run undid, %2 "
+                            "named as resized, over the run and a re-check of %3 failed circuits")
+                 .arg(undone)
+                 .arg(named)
+                 .arg(failed);
+}

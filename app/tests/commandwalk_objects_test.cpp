@@ -120,7 +120,7 @@ protected:
         // A file that refuses the variant stops the assistant before its radiator table.
         if (!Refusing) {
             EXPECT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHKUe) << "the radiator table was not reached";
-            EXPECT_EQ(assistant->btnExit->text(), QStringLiteral("Fertig"));
+            EXPECT_EQ(assistant->btnExit->text().remove(u'&'), QStringLiteral("Fertig"));
         }
         QTest::mouseClick(assistant->btnExit, Qt::LeftButton);
         QApplication::processEvents();

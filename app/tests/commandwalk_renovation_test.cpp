@@ -32,7 +32,7 @@ TEST_F(CommandWalkRenovation, AfterTheAssistantInsulatedTheBuildingEveryPageShow
     ASSERT_NE(walls, nullptr);
     QTest::mouseClick(walls, Qt::LeftButton);
     panel->cbDaemmungKopie->setChecked(false); // the building itself
-    ASSERT_EQ(panel->btnApply->text(), QStringLiteral("Fertig"));
+    ASSERT_EQ(panel->btnApply->text().remove(u'&'), QStringLiteral("Fertig"));
     const QVariant before = Stored(QStringLiteral("select group_concat(coalesce(Dicke, '') || '/' || coalesce(U_Wert, ''), ';') from Bauteil"));
     QTest::mouseClick(panel->btnApply, Qt::LeftButton);
     QApplication::processEvents();

@@ -73,9 +73,10 @@ TEST_F(FailedCalculation, TheValvePageListsTheMessagesAndNoTemperaturesAndTheIco
     testsupport::SavePicture(*Form, QStringLiteral("failed_calculation"));
 }
 
-// The run's outcome lives in memory; what the file keeps is that the building needs a new
-// calculation, so that the project opened again never counts the failed run as its result.
-TEST_F(FailedCalculation, AReopenedProjectShowsTheBuildingOfAFailedRunWaitingForACalculation)
+// The file keeps the building marked for a new calculation and the circuit's failed outcome, so
+// that the project opened again never counts the failed run as its result and shows it as it was
+// left: failed, not calculated.
+TEST_F(FailedCalculation, AReopenedProjectShowsTheBuildingOfAFailedRunAsItWasLeft)
 {
     const QString file = Temp.filePath(QStringLiteral("Projekte/Wieder offen.virelto"));
     ASSERT_TRUE(calc::CreateProjectFile(file));
@@ -88,6 +89,8 @@ TEST_F(FailedCalculation, AReopenedProjectShowsTheBuildingOfAFailedRunWaitingFor
     Run("acCalcAll");
     ASSERT_EQ(calc::CurrentProject()->Circuits.Item<calc::TModelVirCircuit>(0)->State, calc::stError);
     EXPECT_EQ(building->RecalcNeeded(), 0) << "in the window, the run's outcome stands";
+    const int closedIcon = Form->TreeFrame()->FindNode(building)->StateIndex();
+    EXPECT_EQ(closedIcon, mainwindow::StateImageIndex(calc::stError));
 
     Form->OpenProject(file);
     ASSERT_NE(calc::CurrentProject(), nullptr);
@@ -95,7 +98,7 @@ TEST_F(FailedCalculation, AReopenedProjectShowsTheBuildingOfAFailedRunWaitingFor
     EXPECT_NE(building->RecalcNeeded(), 0);
     mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(building);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(calc::stWarning)) << "the building waits for a calculation";
+    EXPECT_EQ(node->StateIndex(), closedIcon) << "the building shows the failed run it showed when it was closed";
 
     // Calculated again after the plant was mended, the building counts as calculated, also in the file.
     calc::TModelVirPlant* plant = building->FirstPlant();

@@ -388,6 +388,11 @@ TEST_F(KeyboardJob, AnInstallersWholeJob)
     ASSERT_TRUE(QTest::qWaitFor([this] { return Form->IsAssistPanelShown(); }, LongWait));
     renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
     ASSERT_NE(assistant, nullptr);
+    // The panel takes the focus once it is laid out, which on a loaded machine is a few events later.
+    ASSERT_TRUE(QTest::qWaitFor([assistant] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && assistant->isAncestorOf(focus);
+    }, LongWait)) << "the assistant opened without the focus";
     Log("assistant");
     TabToName(QStringLiteral("btnPumpSelect"));
     // The heat pumps of the catalogue, smallest first: Enter takes the highlighted one.
@@ -402,6 +407,13 @@ TEST_F(KeyboardJob, AnInstallersWholeJob)
     }
     // The radiator overview ends the run: "Fertig".
     ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHKUe);
+    // Arrived by key, the focus is on a control the user sees, the overview's first.
+    if (QWidget* focus = QApplication::focusWidget())
+        EXPECT_TRUE(focus->isVisible() && assistant->tabHKUe->isAncestorOf(focus))
+            << "the focus is on " << focus->objectName().toStdString() << ' ' << focus->metaObject()->className()
+            << (focus->isVisible() ? "" : " (hidden)");
+    else
+        ADD_FAILURE() << "no focus on the overview";
     TabTo([](QWidget* w) { auto* b = qobject_cast<QPushButton*>(w); return b && b->text().remove(u'&') == u"Fertig"; }, "\"Fertig\"");
     Press(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->IsAssistPanelShown(); }, LongWait));

@@ -1,20 +1,27 @@
-// Tab and Shift+Tab round the whole window on every page and sub-page of an example house, and on
-// the start page: every stop shows that it has the focus and stands where the user sees it (not
-// hidden, not disabled, not scrolled away), Tab goes top to bottom and left to right as the page
-// stands on the screen (a jump up is to a column further right), Shift+Tab goes the same way back,
-// and Return, Enter and Space press every button stop. Prints what it reached.
+// Tab and Shift+Tab round the whole window on every page and sub-page of an example house, on the
+// start page and in the typology dialog, on a screen of 1024 x 768: a window opens with the focus
+// on a stop that shows it, every stop shows plainly that it has the focus and stands where the user
+// sees it (not hidden, not disabled, not scrolled away, not a label), Tab goes top to bottom and
+// left to right as the page stands on the screen (a jump up is to a column further right),
+// Shift+Tab goes the same way back, and Return, Enter and Space press every button stop. Prints
+// what it reached.
 
 #include "DialogPlayer.h"
+#include "FormTypologie.h"
 #include "KeySweepSupport.h"
 #include "Pictures.h"
 #include "ProgramStyle.h"
+#include "ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <cmath>
@@ -33,6 +40,12 @@ protected:
         FStyle = QApplication::style()->name();
         app::InstallProgramStyle();
         TKeySweepFixture::SetUp();
+        // The window as the program shows it on the smallest screen it is made for: there the
+        // window's tabs no longer all fit and the bar shows its scroll arrows.
+        environment::FitEveryWindowIntoScreen();
+        Form->showMaximized();
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     }
     void TearDown() override
     {
@@ -63,13 +76,13 @@ protected:
         return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     }
 
-    // Whether a widget looks different with the focus than without it. A tab bar draws its focus
-    // itself: there the change must be a mark the eye finds (at least 2:1 against what it covers,
-    // spanning 12 px or half the bar both ways), not a faint tint that reads as a thicker line.
+    // Whether a widget shows plainly that it has the focus: the change from its look without it must
+    // be a mark the eye finds (at least 2:1 against what it covers, spanning 12 px or half the
+    // control both ways), not a faint tint that reads as a thicker line.
     static bool ShowsFocus(QWidget* w, const QImage& focused)
     {
         const QImage unfocused = w->grab().toImage();
-        if (!qobject_cast<QTabBar*>(w) || unfocused.size() != focused.size())
+        if (unfocused.size() != focused.size())
             return unfocused != focused;
         QRect mark;
         for (int y = 0; y < focused.height(); ++y)
@@ -103,7 +116,7 @@ protected:
             QTest::keyClick(now, Qt::Key_Tab, leave | (forward ? Qt::NoModifier : Qt::ShiftModifier));
             QApplication::processEvents();
             // A dialog a key opened is no stop of the window.
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != start->window()) {
                 Faults << where + QStringLiteral(": Tab from ") + Name(now) + QStringLiteral(" opened ") + Name(modal);
                 modal->close();
                 break;
@@ -112,15 +125,32 @@ protected:
         return stops;
     }
 
+    // A read-only text without a frame reads as a label: nothing there to act on.
+    static bool LooksLikeLabel(QWidget* w)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            return edit->isReadOnly() && !edit->hasFrame();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            return text->isReadOnly() && text->frameShape() == QFrame::NoFrame;
+        if (auto* text = qobject_cast<QTextEdit*>(w))
+            return text->isReadOnly() && text->frameShape() == QFrame::NoFrame;
+        return false;
+    }
+
     void CheckStop(QWidget* w, const QString& where)
     {
         const QString name = where + QStringLiteral(": ") + Name(w);
-        if (!w->isVisible() || !w->isEnabled() || w->visibleRegion().isEmpty() || w->width() < 2 || w->height() < 2) {
+        // A text box without a frame is covered whole by its viewport.
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        const bool unseen = w->visibleRegion().isEmpty() && (!area || area->viewport()->visibleRegion().isEmpty());
+        if (!w->isVisible() || !w->isEnabled() || unseen || w->width() < 2 || w->height() < 2) {
             Faults << name + QStringLiteral(": a stop the user does not see");
             return;
         }
         if (!w->window()->rect().intersects(QRect(w->mapTo(w->window(), QPoint()), w->size())))
             Faults << name + QStringLiteral(": a stop outside the window");
+        if (LooksLikeLabel(w))
+            Faults << name + QStringLiteral(": a read-only text that looks like a label is a stop");
         Images.insert(w, w->grab().toImage());
         // Return, Enter and Space each press a focused button (a check box or radio button takes
         // Space only, as everywhere).
@@ -167,22 +197,30 @@ protected:
                 if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == Form.get())
                     start = w;
         }
-        if (!start)
-            return;
-        Form->activateWindow();
-        QApplication::setActiveWindow(Form.get());
+        if (start)
+            SweepRound(Form.get(), start, where);
+    }
+
+    // Tab round the window from Start and back by Shift+Tab; each stop checked.
+    void SweepRound(QWidget* window, QWidget* start, const QString& where)
+    {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
         Images.clear();
         const QList<QWidget*> forward = Round(start, true, where);
         // Each stop's look with the focus against its look now, without it.
         for (auto i = Images.cbegin(); i != Images.cend(); ++i)
-            if (i.key() != Focused() && i.key()->isVisible() && !ShowsFocus(i.key(), i.value())) {
+            if (i.key() != Focused() && !i.key()->isVisible())
+                Faults << where + QStringLiteral(": ") + Name(i.key()) + QStringLiteral(": hides once Tab leaves it");
+            else if (i.key() != Focused() && !ShowsFocus(i.key(), i.value())) {
                 SavePicture(i.value(), QStringLiteral("nofocus_") + i.key()->objectName());
+                SavePicture(*i.key(), QStringLiteral("nofocus_") + i.key()->objectName() + QStringLiteral("_without"));
                 Faults << where + QStringLiteral(": ") + Name(i.key()) + QStringLiteral(": shows no focus");
             }
         CheckOrder(forward, where);
         // The window's tabs head the page, right of the tree: Tab from the tree reaches them first.
         QTabBar* tabs = Form->MainPageControl()->TabBar();
-        if (start == Tree() && tabs->isVisible() && forward.size() > 1 && forward[1] != tabs)
+        if (window == Form.get() && start == Tree() && tabs->isVisible() && forward.size() > 1 && forward[1] != tabs)
             Faults << where + QStringLiteral(": Tab from the tree reaches ") + Name(forward[1]) + QStringLiteral(", not the window's tabs");
         QList<QWidget*> back = Round(start, false, where);
         std::reverse(back.begin() + (back.isEmpty() ? 0 : 1), back.end());
@@ -201,6 +239,29 @@ protected:
         Reach << where + QStringLiteral(": ") + QString::number(forward.size()) + QStringLiteral(" stops: ") + names.join(QStringLiteral(", "));
     }
 
+    // A window that opens puts the focus on a stop the user sees, and that stop shows it at once,
+    // before any key has been pressed.
+    void CheckOpening(QWidget* window, const QString& where)
+    {
+        QWidget* first = Focused();
+        if (!first || first->window() != window) {
+            Faults << where + QStringLiteral(": opens with the focus nowhere in it");
+            return;
+        }
+        if (!(first->focusPolicy() & Qt::TabFocus) || !first->isVisible() || first->visibleRegion().isEmpty())
+            Faults << where + QStringLiteral(": opens with the focus on ") + Name(first) + QStringLiteral(", which is no stop the user sees");
+        const QImage focused = first->grab().toImage();
+        first->clearFocus();
+        QApplication::processEvents();
+        if (!ShowsFocus(first, focused)) {
+            SavePicture(focused, QStringLiteral("nofocus_opening_") + first->objectName());
+            Faults << where + QStringLiteral(": ") + Name(first) + QStringLiteral(": the first stop shows no focus when the window opens");
+        }
+        first->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        Reach << where + QStringLiteral(": opens with the focus on ") + Name(first);
+    }
+
     // The window's page now and each sub-page its tab bars show.
     void SweepPages(const QString& where)
     {
@@ -213,7 +274,8 @@ protected:
 
     void Print()
     {
-        std::cout << "[ sweep    ] Tab and Shift+Tab round the window on " << Reach.size() << " pages (" << Buttons
+        std::cout << "[ sweep    ] Tab and Shift+Tab round the window (" << Form->width() << " x " << Form->height() << ") on "
+                  << Reach.size() << " pages (" << Buttons
                   << " button stops, each pressed by Return, Enter and Space):\n  " << Reach.join(QStringLiteral("\n  ")).toStdString() << std::endl;
         EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
     }
@@ -227,7 +289,14 @@ protected:
 TEST_F(KeySweepTabOrder, EveryPageOfTheExampleHouseAndTheStartPage)
 {
     CloseDialogsThatOpen([this](QWidget* modal) { Faults << QStringLiteral("a dialog opened: ") + Name(modal); });
+    CheckOpening(Form.get(), QStringLiteral("Startseite"));
     SweepWindow(QStringLiteral("Startseite"));
+    // The year panel a house of the typology opens beside the choices.
+    auto* house = Form->findChild<QAbstractButton*>(QStringLiteral("btnEinHaus"));
+    ASSERT_TRUE(house && house->isVisible()) << "the start page shows no typology house";
+    house->click();
+    QApplication::processEvents();
+    SweepWindow(QStringLiteral("Startseite, Einfamilienhaus"));
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
     QSet<QString> kinds;
     QTabBar* tabs = Form->MainPageControl()->TabBar();
@@ -274,6 +343,43 @@ TEST_F(KeySweepTabOrder, TheAddressBookTheRenovationAssistantsPagesAndTheVariant
     Form->ShowInPage(mainwindow::TPageSlot::Building, mainwindow::TNodeObject{variant, nullptr});
     QApplication::processEvents();
     SweepPages(QStringLiteral("Variante, Gebäude"));
+    Print();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeySweepTabOrder, TheTypologyDialog)
+{
+    CloseDialogsThatOpen([this](QWidget* modal) { Faults << QStringLiteral("a dialog opened: ") + Name(modal); });
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    ClickNode(Form->TreeFrame()->FindNode(building));
+    auto* typology = Form->MainPageControl()->ActivePage()->findChild<QPushButton*>(QStringLiteral("btnTypolog"));
+    ASSERT_NE(typology, nullptr) << "the building page shows no typology button";
+    bool shown = false;
+    // The dialog as it opens, shown without its own loop so that the sweep can go round it; it
+    // closes without a choice.
+    views::SetTypologyDialogRunner([&](views::TFormTypologie& dialog) {
+        shown = true;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        if (QTest::qWaitForWindowActive(&dialog)) {
+            SavePicture(dialog, QStringLiteral("typology_opened"));
+            CheckOpening(&dialog, QStringLiteral("Typologie"));
+            if (QWidget* first = Focused(); first && first->window() == &dialog)
+                SweepRound(&dialog, first, QStringLiteral("Typologie"));
+        } else {
+            Faults << QStringLiteral("Typologie: the dialog did not become active");
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    typology->click();
+    QApplication::processEvents();
+    views::SetTypologyDialogRunner({});
+    views::TypologyState() = views::TTypologyState();
+    EXPECT_TRUE(shown) << "the typology dialog did not open";
     Print();
 }
 

@@ -1,5 +1,6 @@
 // The program's style: the standard icons it makes on first use are the base style's icons, and
-// making them reads no picture (which would load every image-format plugin).
+// making them reads no picture (which would load every image-format plugin); the focus frame stands
+// out from what it is drawn on, however the focus came.
 
 #include "ProgramStyle.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -78,6 +80,42 @@ TEST(ProgramStyle, OtherIconsComeFromTheBaseStyle)
     ASSERT_TRUE(base);
     for (const QStyle::StandardPixmap icon : {QStyle::SP_DialogOkButton, QStyle::SP_MessageBoxWarning})
         EXPECT_EQ(style.standardIcon(icon).pixmap(32).toImage(), base->standardIcon(icon).pixmap(32).toImage()) << icon;
+}
+
+// A focus frame two pixels wide at the rectangle's edge, in the highlight colour, or in the
+// highlighted text's where the highlight is the background (a selected item), also when no key
+// has moved the focus; inside it nothing is painted over.
+TEST(ProgramStyle, TheFocusFrameStandsOutFromItsBackground)
+{
+    const app::TProgramStyle style(QApplication::style()->name());
+    const QPalette palette = QApplication::palette();
+    struct TCase {
+        const char* Name;
+        QColor Background; // the option's; invalid: none given
+        QPalette::ColorRole Frame;
+    };
+    const TCase cases[] = {
+        {"on a window", palette.color(QPalette::Window), QPalette::Highlight},
+        {"on a selected item", palette.color(QPalette::Highlight), QPalette::HighlightedText},
+        {"with no background named", QColor(), QPalette::Highlight},
+    };
+    for (const TCase& c : cases) {
+        const QColor ground = c.Background.isValid() ? c.Background : palette.color(QPalette::Window);
+        QImage image(40, 20, QImage::Format_ARGB32);
+        image.fill(ground);
+        QPainter painter(&image);
+        QStyleOptionFocusRect focus;
+        focus.rect = image.rect();
+        focus.palette = palette;
+        focus.state = QStyle::State_HasFocus | QStyle::State_Enabled;
+        focus.backgroundColor = c.Background;
+        style.drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter);
+        painter.end();
+        for (const QPoint at : {QPoint(0, 10), QPoint(1, 10), QPoint(38, 10), QPoint(39, 10), QPoint(20, 0), QPoint(20, 1),
+                                QPoint(20, 18), QPoint(20, 19)})
+            EXPECT_EQ(image.pixelColor(at), palette.color(c.Frame)) << c.Name << " at " << at.x() << ',' << at.y();
+        EXPECT_EQ(image.pixelColor(20, 10), ground) << c.Name << ": painted inside";
+    }
 }
 
 } // namespace

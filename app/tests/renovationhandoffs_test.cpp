@@ -306,3 +306,25 @@ TEST_F(RenovationHandOffs, TheVariantsComparisonComesBackAfterTheOriginalWasCalc
 }
 
 } // namespace
+
+// A link to a radiator opens its page; the user's next key, a paging key meant to scroll, must not
+// land in the page's first field (the type box) and change the radiator.
+TEST_F(RenovationHandOffs, AfterARadiatorLinkAPagingKeyChangesNoStoredValue)
+{
+    StartWithProject({{1}});
+    ASSERT_FALSE(Project->SimpleEntry);
+    auto* radiator = Project->Rooms.Item<calc::TModelVirRoom>(0)->Radiators().Item<calc::TModelVirRadiator>(0);
+    const unsigned char type = radiator->RadiatorType;
+    const int height = radiator->Hoehe;
+
+    ClickLink(radiator->GetGuid(), 0);
+    ASSERT_EQ(Form->MainPageControl()->ActivePage(), Form->tabHeizkoerper);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(qobject_cast<QComboBox*>(focused), nullptr) << focused->metaObject()->className();
+    for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_PageUp})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QApplication::processEvents();
+    EXPECT_EQ(radiator->RadiatorType, type);
+    EXPECT_EQ(radiator->Hoehe, height);
+}

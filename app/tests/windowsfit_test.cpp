@@ -3,11 +3,13 @@
 // 1400 x 860 a settings file stored, with its picture export and its "Einrichten des Ausdrucks", the
 // settings, the log window, the about box, the program's message dialogs, and the window itself with
 // the pages that stand in its place (renovation assistant). Each lies inside the screen's available
-// area with every button of it there too, and the preview stores no width wider than the screen.
+// area with every button of it there too, and the preview stores no width wider than the screen;
+// each has a title in the program's words and shows its texts whole (testsupport/TextCuts.h).
 // Prints its reach.
 
 #include "ProgramTestSupport.h"
 #include "Pictures.h"
+#include "TextCuts.h"
 
 #include "AboutBox.h"
 #include "DlgDruck.h"
@@ -33,6 +35,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -105,6 +108,14 @@ protected:
         if (!window.objectName().isEmpty())
             name += u' ' + window.objectName();
         Reach.insert(name);
+        // The title is the program's words, never an object's or a class's name ("LogWindow").
+        static const QRegularExpression identifier(QStringLiteral("^[A-Za-z]+[a-z][A-Z][A-Za-z0-9]*$"));
+        const QString title = window.windowTitle();
+        if (title.isEmpty() || title == window.objectName() || identifier.match(title).hasMatch())
+            Faults.insert(name + QStringLiteral(": title \"%1\"").arg(title));
+        if (&window != Form.get())
+            for (const QString& cut : testsupport::CutTexts(window))
+                Faults.insert(name + QStringLiteral(": ") + cut);
         const QRect frame = window.frameGeometry();
         if (!room.contains(frame))
             Faults.insert(name + QStringLiteral(" at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));

@@ -25,7 +25,7 @@ TEST_F(GenericUpgrade, TheTemplateHoldsEveryTableWithItsVersionRow)
 {
     TModelVirProject* project = NewProject();
     const QString file = project->GetFileName();
-    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.051"));
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.052"));
     for (const char* table : GenericTables) {
         EXPECT_TRUE(environment::HasTable(project->Database(), QString::fromLatin1(table))) << table;
         // The element rows got their value columns with 1.050.
@@ -73,7 +73,7 @@ TEST_F(GenericUpgrade, AFileOfTheFormerTemplateGetsTheNewTablesAndKeepsItsRows)
     for (const char* table : GenericTables)
         EXPECT_TRUE(environment::HasTable(reopened->Database(), QString::fromLatin1(table))) << table;
     EXPECT_TRUE(environment::TableColumns(reopened->Database(), QStringLiteral("BmMedia")).contains(QStringLiteral("Media")));
-    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.051"));
+    EXPECT_EQ(ReadBack(file, QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.052"));
     // Nothing stored before is lost.
     EXPECT_EQ(ReadBack(file, QStringLiteral("select UUID from Projekt")).toString(), guid);
     EXPECT_EQ(ReadBack(file, QStringLiteral("select Sachbearbeiter from Projekt")).toString(), QStringLiteral("von Hand"));

@@ -104,7 +104,7 @@ TEST_F(CalcProject, ProjectRowWithoutOwnerGetsANewOwnerRow)
 
 TEST_F(CalcProject, NewerFileIsRefusedWithLogLineAndMessage)
 {
-    auto project = Reopen({"update KVRSystem set Version = '1.052'"});
+    auto project = Reopen({"update KVRSystem set Version = '1.053'"});
     EXPECT_FALSE(project->IsOpen());
     EXPECT_TRUE(LogContains(QStringLiteral("Projektdatenbank ist neuer als die MusterDB. Bitte Installation kontrollieren!")));
     ASSERT_EQ(Dialogs.Requests.size(), 1);
@@ -137,7 +137,7 @@ TEST_F(CalcProject, OlderFileIsBackedUpAndUpgraded)
     ASSERT_TRUE(project->IsOpen());
     EXPECT_TRUE(environment::TableColumns(project->Database(), QStringLiteral("Gebaeude")).contains(QStringLiteral("Baujahr")));
     EXPECT_EQ(ReadBack(project->GetFileName(), QStringLiteral("select Version from KVRSystem")).toString(),
-              QStringLiteral("1.051"));
+              QStringLiteral("1.052"));
     const QStringList backups = QDir(environment::Path().BackupDir).entryList(QDir::Files);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(backups[0].endsWith(QStringLiteral("_Haus.virelto")));

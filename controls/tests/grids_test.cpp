@@ -5,6 +5,7 @@
 #include "StringGridEx.h"
 
 #include "SqlDataSet.h"
+#include "QtWarnings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -477,31 +478,9 @@ TEST_F(DBGridRowsTest, PaintingReadsRowsWithoutMovingAndTheGridFollowsTheDataset
     EXPECT_EQ(form.Cell(2, 0), QStringLiteral("e"));
 }
 
-namespace {
-
-// Qt's warnings while a grid is used, as the log would show them.
-struct TQtWarnings {
-    TQtWarnings() { Previous = qInstallMessageHandler(&TQtWarnings::Handler); }
-    ~TQtWarnings() { qInstallMessageHandler(Previous); }
-    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg)
-            Lines() << message;
-    }
-    static QStringList& Lines()
-    {
-        static QStringList lines;
-        return lines;
-    }
-    QtMessageHandler Previous = nullptr;
-};
-
-} // namespace
-
 TEST_F(DBGridRowsTest, EditorsAreCommittedAndClosedByTheViewThatHoldsThemWhenAPostReloadsTheRows)
 {
-    TQtWarnings warnings;
-    TQtWarnings::Lines().clear();
+    testsupport::TQtWarnings warnings;
     TGridForm form(Set);
     TDBGridQD* grid = form.Grid();
     // A typed value in an existing row, closed by Return and by Tab; then a new row, whose post reloads the rows.
@@ -522,10 +501,7 @@ TEST_F(DBGridRowsTest, EditorsAreCommittedAndClosedByTheViewThatHoldsThemWhenAPo
     QTest::keyClick(grid, Qt::Key_Down);
     ASSERT_TRUE(form.TypeIntoCurrentCell(QStringLiteral("neu")));
     EXPECT_EQ(StoredRows(), (QStringList{"1:yy", "2:b", "3:neu"}));
-    QStringList foreign;
-    for (const QString& line : TQtWarnings::Lines())
-        if (line.contains(QStringLiteral("does not belong to this view")))
-            foreign << line;
+    const QStringList foreign = warnings.Containing(QStringLiteral("does not belong to this view"));
     EXPECT_TRUE(foreign.isEmpty()) << foreign.join(u'\n').toStdString();
 }
 

@@ -17,4 +17,4 @@ CREATE TABLE KVRTABLES (
     Version VARCHAR(10)
 );
 
-INSERT INTO KVRSystem (DBTyp, Version) VALUES ('VireltoProjekt', '1.051');
+INSERT INTO KVRSystem (DBTyp, Version) VALUES ('VireltoProjekt', '1.052');

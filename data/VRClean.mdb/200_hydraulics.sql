@@ -11,7 +11,9 @@ CREATE TABLE Regelgruppe (
     RegelgruppeNr INTEGER DEFAULT 0,
     VorlaufTemperatur DOUBLE DEFAULT 70,
     RuecklaufTemperatur DOUBLE DEFAULT 55,
-    UUID VARCHAR(38) COLLATE NOCASE
+    UUID VARCHAR(38) COLLATE NOCASE,
+    Neuberechnen BOOLEAN DEFAULT 0,
+    Berechnungsstand TEXT
 );
 CREATE UNIQUE INDEX Regelgruppe_UUID ON Regelgruppe (UUID);
 CREATE INDEX Regelgruppe_GebaeudeNr ON Regelgruppe (GebaeudeNr);
@@ -126,7 +128,7 @@ CREATE UNIQUE INDEX Heizkoerper_UUID ON Heizkoerper (UUID);
 CREATE INDEX Heizkoerper_Raum ON Heizkoerper (GebaeudeNr, RegelgruppenNr, RaumNr);
 
 INSERT INTO KVRTABLES (Tabellenname, Version) VALUES
-    ('Regelgruppe', '1.048'),
+    ('Regelgruppe', '1.052'),
     ('CircuitInstallation', '1.048'),
     ('KennlinienNamen', '1.048'),
     ('Kennlinien', '1.048'),

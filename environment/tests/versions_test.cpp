@@ -115,7 +115,7 @@ TEST(Versions, TemplatesCarryTheirKindAndVersion)
         QString Kind;
         const char* Version;
     };
-    for (const TCase& c : {TCase{ProjectTemplate, DBTypProjekt, "1.051"}, TCase{UserTemplate, DBTypUserData, "1.050"}}) {
+    for (const TCase& c : {TCase{ProjectTemplate, DBTypProjekt, "1.052"}, TCase{UserTemplate, DBTypUserData, "1.050"}}) {
         const QString& file = c.File;
         TTestDb db(file, {});
         QString version;
@@ -139,9 +139,9 @@ TEST(Versions, GetVersionStateAgainstTheTemplate)
     { TTestDb foreign(foreignTemplate, VersionRow(DBTypUserData, "1.048")); }
     const TCase cases[] = {
         {"older", VersionRow(DBTypProjekt, "1.047"), ProjectTemplate, DBTypProjekt, vsOlder},
-        {"newer", VersionRow(DBTypProjekt, "1.052"), ProjectTemplate, DBTypProjekt, vsNewer},
-        {"blanks around", VersionRow(DBTypProjekt, " 1.051 "), ProjectTemplate, DBTypProjekt, vsSame},
-        {"kind in other case", VersionRow("vireltoprojekt", "1.051"), ProjectTemplate, DBTypProjekt, vsSame},
+        {"newer", VersionRow(DBTypProjekt, "1.053"), ProjectTemplate, DBTypProjekt, vsNewer},
+        {"blanks around", VersionRow(DBTypProjekt, " 1.052 "), ProjectTemplate, DBTypProjekt, vsSame},
+        {"kind in other case", VersionRow("vireltoprojekt", "1.052"), ProjectTemplate, DBTypProjekt, vsSame},
         {"user data as project", VersionRow(DBTypUserData, "1.048"), ProjectTemplate, DBTypProjekt, vsUnusable},
         {"user database", VersionRow(DBTypUserData, "1.040"), UserTemplate, DBTypUserData, vsOlder},
         {"no version table", {"CREATE TABLE Raum (A INTEGER)"}, ProjectTemplate, DBTypProjekt, vsUnusable},

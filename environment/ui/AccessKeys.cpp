@@ -1,6 +1,11 @@
 #include "AccessKeys.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +18,8 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace environment {
@@ -178,6 +185,70 @@ void InstallKeyboardRules()
         return;
     rules = new TKeyboardRules(qApp);
     qApp->installEventFilter(rules);
+}
+
+namespace {
+
+QWidget* FirstField(QWidget* area)
+{
+    if (!area)
+        return nullptr;
+    // The focus chain runs in Tab order; it leaves Area somewhere and comes back to it.
+    for (QWidget* w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+        if (!area->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) ||
+            w->focusProxy() || qobject_cast<QTabBar*>(w) || qobject_cast<QTabBar*>(w->parentWidget()) ||
+            qobject_cast<QScrollArea*>(w))
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+// A field where a paging or arrow key only moves the cursor: it changes no value by itself.
+bool IsTextField(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly() && !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) &&
+               !qobject_cast<const QComboBox*>(w->parentWidget());
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    return false;
+}
+
+} // namespace
+
+bool FocusFirstField(QWidget* area)
+{
+    QWidget* field = FirstField(area);
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
+    return field;
+}
+
+void FocusObjectPage(QWidget* area)
+{
+    if (!area)
+        return;
+    QWidget* field = FirstField(area);
+    if (field && IsTextField(field)) {
+        field->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    // A combo box, a spin box or a check box would take the user's next key (a paging key meant to
+    // scroll) as a new value: the page itself holds the focus until the user picks a field.
+    area->setFocus(Qt::OtherFocusReason);
+}
+
+void PaintFocusFrame(QWidget& widget)
+{
+    if (!widget.hasFocus())
+        return;
+    QPainter painter(&widget);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(&widget);
+    widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, &widget);
 }
 
 } // namespace environment

@@ -8,6 +8,7 @@
 
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace environment {
 
@@ -30,5 +31,14 @@ void GiveAccessKeys(QMenuBar& bar);
 /// tool button as Space does, in a dialog too (its default button takes them while no other button
 /// has the focus); a grid or list without rows marks its area while it has the focus.
 void InstallKeyboardRules();
+
+/// Puts the focus on the first Tab stop of Area that the user sees (tab bars with their scroll buttons
+/// and scroll areas, which only hold the fields, not counted), as a click on it would; false when Area has none.
+bool FocusFirstField(QWidget* area);
+// A widget that paints itself (a link, a label taking keys) marks its focus with the style's frame.
+void PaintFocusFrame(QWidget& widget);
+/// Where a link that names an object (not one of its fields) leaves the user: in the first field of
+/// Area when it is a text field, else on Area itself, so that no single key changes a stored value.
+void FocusObjectPage(QWidget* area);
 
 } // namespace environment

@@ -18,7 +18,7 @@ constexpr int MaxMemoLines = 10000;
 TLogWindow::TLogWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("LogWindow"));
-    setWindowTitle(QStringLiteral("LogWindow"));
+    setWindowTitle(QStringLiteral("Protokoll")); // the user reads the title, not the object's name
     resize(700, 400);
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));

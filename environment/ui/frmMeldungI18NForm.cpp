@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -264,6 +265,21 @@ void TFormMeldungI18N::SetButtonTexts(const QString& yes, const QString& no)
     const QStringList marked = WithAccessKeys({yes, no});
     FBtnJa->setText(marked[0]);
     FBtnNein->setText(marked[1]);
+}
+
+void TFormMeldungI18N::keyPressEvent(QKeyEvent* event)
+{
+    // A shown button's letter answers by itself too, without Alt: the box has no field to type in.
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && event->text().size() == 1) {
+        const QChar letter = event->text().at(0).toLower();
+        for (QPushButton* button : {FBtnJa, FBtnNein, FBtnOK})
+            if (button->isVisibleTo(this) && button->isEnabled() && MarkedLetter(button->text()) == letter) {
+                button->click();
+                return;
+            }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 TMessageAnswer TFormMeldungI18N::Answer() const

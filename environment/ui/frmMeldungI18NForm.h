@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,6 +30,9 @@ public:
     int MessageLineCount() const { return FLineCount; }
 
     void reject() override; // closing without a choice gives the kind's cancel answer
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Choose(TModalResult result);

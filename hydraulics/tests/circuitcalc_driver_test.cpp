@@ -298,19 +298,38 @@ TEST_F(CalcDriverTest, ProgressMovesWithTheCircuitsOfABuilding)
     EXPECT_NEAR(Observer.Progress, 90.0, 1e-9);
 }
 
-TEST_F(CalcDriverTest, CircuitInErrorEndsTheBuildingCalculation)
+// A circuit in error fails the building's calculation, but every other circuit, before or after
+// it, is left as its own calculation leaves it: balanced and preset.
+TEST_F(CalcDriverTest, CircuitInErrorFailsTheBuildingAndLeavesTheOthersAsTheirOwnRun)
 {
+    TModelVirCircuit* before = NewCircuit();
+    AddRoomWithRadiator(before, 40.0);
     TModelVirCircuit* broken = NewCircuit(nullptr, 0); // no strand length: check error
     AddRoomWithRadiator(broken, 40.0);
-    TModelVirCircuit* fine = NewCircuit();
-    AddRoomWithRadiator(fine, 40.0);
+    TModelVirCircuit* after = NewCircuit();
+    AddRoomWithRadiator(after, 40.0);
     TCalcDriver driver(Context);
+    std::vector<std::pair<double, QString>> own;
+    for (TModelVirCircuit* fine : {before, after}) {
+        ASSERT_EQ(driver.CalcCircuit(*fine), TCalcOutcome::Done);
+        own.emplace_back(fine->VorlaufTemperatur, fine->FirstRadiator()->PresettingText);
+        ASSERT_FALSE(own.back().second.isEmpty());
+        fine->FirstRadiator()->PresettingText.clear();
+    }
+
     Context.RenovationMode = true;
     EXPECT_EQ(driver.CalcBuilding(*Building), TCalcOutcome::Failed);
     EXPECT_FALSE(Context.RenovationMode);
+    EXPECT_EQ(broken->State, stError);
     EXPECT_TRUE(LogContains(QStringLiteral("Problem bei berechnung Heizkreis ") + broken->Name +
                             QStringLiteral(" exit Berechnung")));
-    EXPECT_EQ(fine->VorlaufTemperatur, 70.0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        TModelVirCircuit* fine = i == 0 ? before : after;
+        SCOPED_TRACE(fine->Name.toStdString());
+        EXPECT_NE(fine->State, stError);
+        EXPECT_EQ(fine->VorlaufTemperatur, own[i].first);
+        EXPECT_EQ(fine->FirstRadiator()->PresettingText, own[i].second);
+    }
 }
 
 // Grows the reference radiator by half its rating per call, as the renovation resizing would.

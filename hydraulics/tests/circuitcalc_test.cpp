@@ -3,6 +3,7 @@
 #include "CircuitCalcTestSupport.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace calc;
 using namespace circuitcalctest;
@@ -582,6 +583,62 @@ TEST_F(CircuitCalc, ReturnLimitAndHeatMeterAfterTheLastPass)
     EXPECT_EQ(c->Messages().Count(), messages);
 }
 
+// The building's messages about a circuit's temperatures name the circuit: two circuits of one
+// building beyond the same limit give a message each, told apart by the circuit's name.
+TEST_F(CircuitCalc, TheBuildingsMessagesAboutACircuitNameIt)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TModelVirPlant&, TModelVirCircuit&)> Break;
+        int Text;
+        int Kind;
+    };
+    const TCase cases[] = {
+        {"a flow above the plant's maximum", [](TModelVirPlant& p, TModelVirCircuit& c) { p.MaxTemper = c.VorlaufTemperatur - 5.0; },
+         5698, mkFehler},
+        {"a flow below the recommended lowest", [](TModelVirPlant&, TModelVirCircuit& c) { c.VorlaufTemperatur = 40.0; }, 7418,
+         mkHinweis},
+        {"a return above what the district heating takes",
+         [](TModelVirPlant& p, TModelVirCircuit&) {
+             p.WarmErzTyp = wetFernwaerme;
+             p.RuckTemper = 40.0;
+         },
+         5699, mkFehler},
+    };
+    TModelVirCircuit* circuits[] = {NewCircuit(), NewCircuit()};
+    ASSERT_NE(circuits[0]->Name, circuits[1]->Name);
+    for (TModelVirCircuit* c : circuits)
+        AddRoomWithRadiator(c, 40.0);
+    const auto generator = Plant->WarmErzTyp;
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        Plant->MaxTemper = 90.0;
+        Plant->WarmErzTyp = generator;
+        Plant->RuckTemper = 0.0;
+        Building->Messages().Clear();
+        for (TModelVirCircuit* c : circuits) {
+            c->State = stOk;
+            ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+            CalcPumpHead(*c);
+        }
+        for (TModelVirCircuit* c : circuits) {
+            k.Break(*Plant, *c);
+            EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+        }
+        for (TModelVirCircuit* c : circuits) {
+            const QString named = environment::GetText(txtCircuit) + QStringLiteral(" \u201E") + c->Name + QStringLiteral("\u201C: ");
+            int found = 0;
+            for (int i = 0; i < Building->Messages().Count(); ++i) {
+                const TMeldung* m = Building->Messages().GetItem(i);
+                if (m->GetText().startsWith(named + environment::GetText(k.Text).trimmed()) && m->GetKind() == k.Kind)
+                    ++found;
+            }
+            EXPECT_EQ(found, 1) << c->Name.toStdString();
+        }
+    }
+}
+
 TEST_F(CircuitCalc, RoomWithoutLoadDoesNotDecideTheFlowTemperature)
 {
     TModelVirCircuit* plain = NewCircuit();
@@ -717,6 +774,96 @@ TEST_F(CircuitCalc, ABatchOfCircuitsIsClassifiedAsEachCircuitAlone)
     EXPECT_EQ(radiators, 4 * (40 + 14));
 }
 
+// What each circuit showed when the project was closed (state, short text, own messages) it shows
+// when it is opened again: a run that only warned, one that failed, one edited since, a clean one.
+TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
+{
+    struct TShown {
+        unsigned char State = stNotChecked;
+        QString Short;
+        QStringList Messages;
+    };
+    const auto shown = [](TModelVirCircuit& c) {
+        TShown s{c.Check(), c.LastMessageText, {}};
+        // A message's link is part of it: the object the user is led to by it.
+        for (int i = 0; i < c.Messages().Count(); ++i) {
+            const TMeldung* m = c.Messages().GetItem(i);
+            s.Messages << m->GetText() + QStringLiteral(" -> ") + (m->GetTarget() ? m->GetTarget()->Name : QString());
+        }
+        s.Messages.sort();
+        return s;
+    };
+    struct TCase {
+        const char* Name;
+        double PlantMaximum;
+        bool ControlledPumpWithoutCurve;
+        bool EditedAfterTheRun;
+        unsigned char Expected;
+    } const cases[] = {{"a run that only warned", 90.0, true, false, stWarning},
+                       {"a failed run", 45.0, false, false, stError},
+                       {"edited after the run", 90.0, false, true, stWarning},
+                       {"a clean run", 90.0, false, false, stOk}};
+    std::vector<std::pair<TGuid, TShown>> before;
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TModelVirBuilding* building = AddBuilding();
+        AddPlant(building, 1, k.PlantMaximum);
+        TModelVirCircuit* c = NewCircuit(building);
+        c->HasPump = k.ControlledPumpWithoutCurve;
+        c->IsPumpControlled = k.ControlledPumpWithoutCurve;
+        ASSERT_TRUE(c->Save(false));
+        AddRoomWithRadiator(c, 40.0);
+        TCalcDriver driver(Context);
+        static_cast<void>(driver.CalcBuilding(*building));
+        building->MarkCalculated();
+        if (k.EditedAfterTheRun) {
+            c->MaxLaenge = 40;
+            ASSERT_TRUE(c->Save(true));
+        }
+        const TShown s = shown(*c);
+        EXPECT_EQ(s.State, k.Expected);
+        if (k.EditedAfterTheRun) {
+            EXPECT_EQ(s.Short, environment::GetText(5707));
+        }
+        before.emplace_back(c->GetGuid(), s);
+    }
+
+    const QString file = Project->GetFileName();
+    const auto reopen = [&file, this] {
+        SetCurrentProject(nullptr);
+        auto reopened = std::make_unique<TModelVirProject>(file);
+        reopened->OpenDatabase();
+        ASSERT_TRUE(reopened->IsOpen());
+        ASSERT_TRUE(reopened->LoadObjectTree());
+        SetCurrentProject(std::move(reopened));
+        Project = CurrentProject();
+        Building = Project->Buildings.Item<TModelVirBuilding>(0);
+    };
+    reopen();
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        TModelVirCircuit* c = Project->FindCircuit(before[i].first);
+        ASSERT_NE(c, nullptr);
+        const TShown after = shown(*c);
+        EXPECT_EQ(after.State, before[i].second.State);
+        EXPECT_EQ(after.Short, before[i].second.Short);
+        EXPECT_EQ(after.Messages.join(u'\n').toStdString(), before[i].second.Messages.join(u'\n').toStdString());
+    }
+
+    // A file that keeps no circuit's outcome (an older program's) opens as before: a building left
+    // marked shows its circuits waiting, the others what their inputs give.
+    {
+        QSqlQuery q(Project->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("update Regelgruppe set Neuberechnen = 0, Berechnungsstand = null")));
+    }
+    reopen();
+    const unsigned char older[] = {stOk, stWarning, stWarning, stOk};
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        EXPECT_EQ(Project->FindCircuit(before[i].first)->Check(), older[i]);
+    }
+}
+
 TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowWarnsWhoeverStartsTheCalculation)
 {
     // A controlled pump without a curve in a building after the first: no head at the circuit's flow.
@@ -751,11 +898,14 @@ TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowWarnsWhoeverStartsTheCalculation)
             EXPECT_EQ(c->CalculationState(), stWarning);
         }
     }
-    // An edit makes the outcome a thing of the past: the checks alone tell the state.
+    // An edit makes the outcome a thing of the past: the circuit no longer looks calculated, it
+    // waits for a new calculation.
     c->MaxLaenge = 31;
     ASSERT_TRUE(c->Save(true));
     EXPECT_FALSE(c->HasCalculationOutcome());
-    EXPECT_EQ(c->Check(), stOk);
+    EXPECT_TRUE(c->EditedSinceCalculation());
+    EXPECT_EQ(c->Check(), stWarning);
+    EXPECT_EQ(c->LastMessageText, environment::GetText(5707));
     EXPECT_FALSE(HasMessage(c->Messages(), message));
 }
 
@@ -786,4 +936,106 @@ TEST_F(CircuitCalc, ARadiatorsFindingsOfTheRunOutliveAReCheckUntilAnEdit)
     ASSERT_TRUE(r->Save(true));
     r->Check();
     EXPECT_FALSE(HasMessage(r->Messages(), needs));
+}
+
+// What a building's run finds on the building itself (a circuit beyond what the plant takes, the
+// spread of the building's totals) is told by every later check and totalling, once, until an edit.
+TEST_F(CircuitCalc, TheBuildingsFindingsOfTheRunOutliveAReCheckUntilAnEdit)
+{
+    const struct {
+        const char* Name;
+        double Lmtd;
+        double PlantMaximum;
+        bool DistrictHeating; // returns taken up to 40 degC
+        QString Message;
+    } cases[] = {
+        {"a return above what the district heating takes", 40.0, 90.0, true, environment::GetText(5699)},
+        {"a spread above 15 K of the totals", 15.0, 70.0, false, QStringLiteral("Die Spreizung von 15K")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TModelVirBuilding* building = AddBuilding();
+        TModelVirPlant* plant = AddPlant(building, 1, k.PlantMaximum);
+        if (k.DistrictHeating) {
+            plant->WarmErzTyp = wetFernwaerme;
+            plant->RuckTemper = 40.0;
+            ASSERT_TRUE(plant->Save(false));
+        }
+        TModelVirCircuit* c = NewCircuit(building);
+        AddRoomWithRadiator(c, k.Lmtd);
+        TCalcContext context;
+        TCalcDriver driver(context);
+        static_cast<void>(driver.CalcBuilding(*building));
+        ASSERT_TRUE(HasMessage(building->Messages(), k.Message, mkFehler));
+        const int told = building->Messages().Count();
+        // Re-checked and totalled again, as the tree, the building page, the result pages and the
+        // printouts do, and calculated again unchanged.
+        for (int visit = 0; visit < 2; ++visit) {
+            building->Check();
+            building->CalcTotals();
+            c->Check();
+            EXPECT_TRUE(HasMessage(building->Messages(), k.Message, mkFehler)) << visit;
+            EXPECT_EQ(building->Messages().Count(), told) << visit;
+        }
+        static_cast<void>(driver.CalcBuilding(*building));
+        building->Check();
+        EXPECT_EQ(building->Messages().Count(), told);
+        // An edit makes the run's findings a thing of the past.
+        building->SetRecalcNeeded(1);
+        building->Check();
+        EXPECT_FALSE(HasMessage(building->Messages(), k.Message));
+    }
+}
+
+// A circuit's findings that lead to one of its radiators stay with the circuit, leading there, until
+// the next calculation or an edit; a radiator deleted meanwhile takes its message with it.
+TEST_F(CircuitCalc, ACircuitsFindingsAboutItsRadiatorsOutliveAReCheck)
+{
+    const struct {
+        const char* Name;
+        double Lmtd;
+        bool Resized;
+        QString Message;
+    } cases[] = {
+        {"a radiator no flow temperature serves", 200.0, false, environment::GetText(5682)},
+        {"a radiator the renovation resized", 40.0, true, QStringLiteral("angepasst")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TModelVirBuilding* building = AddBuilding();
+        building->Sanierungsalternative = k.Resized;
+        ASSERT_TRUE(building->Save(false));
+        AddPlant(building, 1, 90.0);
+        TModelVirCircuit* c = NewCircuit(building);
+        TModelVirRadiator* r = AddRoomWithRadiator(c, k.Lmtd);
+        r->Saniert = k.Resized;
+        ASSERT_TRUE(r->Save(false));
+        TCalcContext context;
+        TCalcDriver driver(context);
+        static_cast<void>(driver.CalcBuilding(*building));
+        const auto leadingTo = [&c, &k](const TModelVirCore* target) {
+            int found = 0;
+            for (int i = 0; i < c->Messages().Count(); ++i)
+                if (const TMeldung* m = c->Messages().GetItem(i); m->GetText().contains(k.Message) && m->GetTarget() == target)
+                    ++found;
+            return found;
+        };
+        ASSERT_EQ(leadingTo(r), 1);
+        const int told = c->Messages().Count();
+        for (TModelVirCore* checked : std::initializer_list<TModelVirCore*>{c, r, building, c}) {
+            SCOPED_TRACE(checked->Name.toStdString());
+            checked->Check();
+            EXPECT_EQ(leadingTo(r), 1);
+            EXPECT_EQ(c->Messages().Count(), told);
+        }
+        ASSERT_TRUE(r->Delete());
+        c->Check();
+        for (int i = 0; i < c->Messages().Count(); ++i) {
+            const TModelVirCore* target = c->Messages().GetItem(i)->GetTarget();
+            EXPECT_TRUE(!target || target == c || Project->Radiators.IndexOf(target) >= 0 || Project->Rooms.IndexOf(target) >= 0 ||
+                        Project->Buildings.IndexOf(target) >= 0)
+                << c->Messages().GetItem(i)->GetText().toStdString();
+        }
+        EXPECT_EQ(c->Messages().Count(), told - 1);
+    }
 }

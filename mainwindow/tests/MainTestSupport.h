@@ -306,7 +306,8 @@ protected:
         for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
             parent->setExpanded(true); // as a user opens the branches first
         tree->scrollToItem(node);
-        const QRect rect = tree->visualItemRect(node);
+        // A long name's row reaches beyond the tree's edge: the click goes where the row is seen.
+        const QRect rect = tree->visualItemRect(node).intersected(tree->viewport()->rect());
         ASSERT_FALSE(rect.isEmpty()) << node->text(0).toStdString();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
     }

@@ -105,7 +105,8 @@ TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowWarnsAndEveryPageTellsTheSame)
     EXPECT_EQ(Results->Shown.back().Model, Circuits()[1]);
     ExpectToldEverywhere(message, calc::stWarning, "calculate one");
 
-    // An edit makes the outcome a thing of the past: the icon shows the checks again.
+    // An edit makes the outcome a thing of the past: the icon no longer shows the run's, it says a
+    // new calculation waits, for each circuit of the building.
     TModelVirCircuit* edited = Circuits()[0];
     edited->MaxLaenge = 31;
     ASSERT_TRUE(edited->Save(true));
@@ -113,8 +114,11 @@ TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowWarnsAndEveryPageTellsTheSame)
     Form->TreeFrame()->SelectObject(Circuits()[1]);
     Form->TreeFrame()->SelectObject(edited);
     QApplication::processEvents();
-    EXPECT_EQ(Icon(edited), StateImageIndex(edited->Check()));
-    EXPECT_EQ(edited->State, calc::stOk);
+    for (TModelVirCircuit* c : Circuits()) {
+        EXPECT_EQ(Icon(c), StateImageIndex(c->Check())) << c->Name.toStdString();
+        EXPECT_EQ(c->State, calc::stWarning) << c->Name.toStdString();
+        EXPECT_EQ(c->LastMessageText, environment::GetText(5707)) << c->Name.toStdString();
+    }
 }
 
 TEST_F(CalcOutcome, AFlowTemperatureThePlantCannotGiveShowsTheSameErrorFromEitherCommand)

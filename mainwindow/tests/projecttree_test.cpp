@@ -1,6 +1,10 @@
 #include "MainTestSupport.h"
 
 #include "QNSettings.h"
+#include "TextCuts.h"
+
+#include <QScrollBar>
+#include <QSqlQuery>
 
 #include <QRegularExpression>
 
@@ -12,6 +16,37 @@ using maintest::TRecordingPage;
 namespace {
 
 class MainTree : public TMainFixture {};
+
+// The project's node shows the worst of its own state and its buildings': it never looks sound
+// while a building waits for a calculation, and looks sound again once none does.
+TEST_F(MainTree, TheProjectNodeFollowsItsBuildings)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Haus"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ASSERT_NE(project, nullptr);
+    TTFraTreeView1* tree = Form->TreeFrame();
+    auto* building = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* circuit = building->Circuits().Item<calc::TModelVirCircuit>(0);
+    project->SetDesignOutdoorTemperature(-12.0);
+    circuit->MaxLaenge = 50;
+    ASSERT_TRUE(circuit->Save(false));
+    building->SetRecalcNeeded(0);
+    tree->RecheckState(project);
+    ASSERT_EQ(tree->FindNode(circuit)->StateIndex(), 1);
+    ASSERT_EQ(tree->FindNode(building)->StateIndex(), 1);
+    ASSERT_EQ(tree->RootNode()->StateIndex(), 1);
+
+    building->SetRecalcNeeded(1);
+    EXPECT_EQ(tree->FindNode(building)->StateIndex(), 2);
+    EXPECT_EQ(tree->RootNode()->StateIndex(), 2) << "a building waits for a calculation";
+    tree->RecheckState(project);
+    EXPECT_EQ(tree->RootNode()->StateIndex(), 2) << "the project's own check keeps its buildings' state";
+
+    building->SetRecalcNeeded(0);
+    EXPECT_EQ(tree->RootNode()->StateIndex(), 1);
+}
 
 TEST_F(MainTree, ProjectWithOneCircuitTwoRoomsAndThreeRadiatorsShowsItsTreeAndARoomClickShowsTheRoomTab)
 {
@@ -306,6 +341,46 @@ TEST_F(MainTree, TheNodeAtAPointIsTheRowAcrossTheWholeWidthWithThePixelBelowIt)
         EXPECT_EQ(frame->NodeAtPoint(-1, y), nullptr) << y;
         EXPECT_EQ(frame->NodeAtPoint(width + 2, y), nullptr) << y;
     }
+}
+
+// Names of 60 characters and more, deep in the tree of a window on a 1024 x 768 screen, are not
+// shortened: the tree scrolls sideways to their end.
+TEST_F(MainTree, ALongNameShowsWholeAndTheTreeScrollsSidewaysToItsEnd)
+{
+    const QString building = QStringLiteral("Einfamilienhaus mit Anbau und Wintergarten Mühlenweg Nordseite 127a");
+    const QString room = QStringLiteral("Großes Wohn- und Esszimmer mit Wintergarten Südseite und Kaminecke");
+    const QString file = MakeProjectFile(QStringLiteral("Lang"), {{1, 1}}, building);
+    {
+        auto conn = environment::OpenJetDatabase(file, false);
+        ASSERT_TRUE(conn);
+        QSqlQuery q(conn->Database());
+        ASSERT_TRUE(q.prepare(QStringLiteral("update Raum set KurzBezeichnung = :n where RaumNr = 1")));
+        q.bindValue(QStringLiteral(":n"), room);
+        ASSERT_TRUE(q.exec());
+    }
+    StartForm();
+    Form->resize(1024, 768);
+    Form->OpenProject(file);
+    QTreeWidget* tree = Form->TreeFrame()->TreeView1();
+    TTreeNode* circuit = Child(Child(Form->TreeFrame()->RootNode(), 0), 0);
+    ASSERT_NE(circuit, nullptr);
+    TTreeNode* roomNode = Child(circuit, 0);
+    roomNode->setExpanded(true);
+    QApplication::processEvents();
+    ASSERT_LT(tree->viewport()->width(), 400) << "the tree beside the pages";
+    for (TTreeNode* node : {Child(Form->TreeFrame()->RootNode(), 0), roomNode}) {
+        EXPECT_TRUE(node->text(0) == building || node->text(0) == room) << node->text(0).toStdString();
+        tree->scrollToItem(node);
+        tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QModelIndex index = tree->indexFromItem(node);
+        const int needed = testsupport::textcuts::CellWidthNeeded(*tree, index);
+        const QRect cell = tree->visualRect(index);
+        EXPECT_GE(cell.width(), needed) << node->text(0).toStdString();
+        EXPECT_LE(cell.left() + needed, tree->viewport()->width()) << "the end of the name is out of reach";
+    }
+    const QStringList cuts = testsupport::CutTexts(*tree);
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
 }
 
 TEST_F(MainTree, PreviousNodeIsTheParentOrThePreviousSibling)

@@ -372,32 +372,47 @@ TEST_F(TreeCommands, AVariantBuildingIsNamedAsTheVariantOfItsOriginalAndOpenedFo
     EXPECT_EQ(next->Name, QStringLiteral("Variante(2) von ") + name);
 }
 
-TEST_F(TreeCommands, VariantsOfALongBuildingNameStayDistinctWithinTheColumnWidth)
+// A variant's name is made from its original's: at most 40 characters, each new number still
+// telling the names apart, and cut only between words. The original keeps the name as the user typed it.
+TEST_F(TreeCommands, VariantsOfALongBuildingNameStayDistinctWithinFortyCharactersOfWholeWords)
 {
-    const QString file = MakeProjectFile(QStringLiteral("Lang"), {{1}});
-    StartForm();
-    Form->OpenProject(file);
-    calc::TModelVirProject* project = calc::CurrentProject();
-    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
-    original->Name = QStringLiteral("Einfamilienhaus Gartenstraße");
-    ASSERT_TRUE(original->Save(false));
+    struct TCase {
+        const char* Original;
+        QStringList Variants;
+    };
+    const TCase cases[] = {
+        {"Haus Müller", {"Variante von Haus Müller", "Variante(2) von Haus Müller", "Variante(3) von Haus Müller"}},
+        {"Einfamilienhaus Gartenstraße",
+         {"Variante von Einfamilienhaus", "Variante(2) von Einfamilienhaus", "Variante(3) von Einfamilienhaus"}},
+        {"Oberer Mühlenweg am alten Ausgangsdeich Haus 127a-129b",
+         {"Variante von Oberer Mühlenweg am alten", "Variante(2) von Oberer Mühlenweg am",
+          "Variante(3) von Oberer Mühlenweg am"}},
+    };
+    int fileNumber = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Original);
+        Form.reset();
+        const QString file = MakeProjectFile(QStringLiteral("Lang%1").arg(++fileNumber), {{1}}, QString::fromUtf8(c.Original));
+        StartForm();
+        Form->OpenProject(file);
+        calc::TModelVirProject* project = calc::CurrentProject();
+        auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
 
-    QStringList names;
-    for (int i = 0; i < 3; ++i) {
-        auto* presets = project->NewOwned<calc::TModelVirSanierung>();
-        calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
-        ASSERT_NE(variant, nullptr);
-        names << variant->Name;
+        QStringList names;
+        for (int i = 0; i < 3; ++i) {
+            auto* presets = project->NewOwned<calc::TModelVirSanierung>();
+            calc::TModelVirBuilding* variant = presets->CreateVariantBuilding(original);
+            ASSERT_NE(variant, nullptr);
+            names << variant->Name;
+        }
+        EXPECT_EQ(names, c.Variants);
+        // what the file and the tree hold
+        EXPECT_EQ(Column(Db(), QStringLiteral("select KurzBezeichnung from Gebaeude order by GebaeudeNr")),
+                  QStringList{QString::fromUtf8(c.Original)} + names);
+        ASSERT_EQ(Tree()->RootNode()->childCount(), 4);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Building(i + 1)->text(0), names.at(i));
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Variante von Einfamilienhaus Gartenstraß"),
-                                  QStringLiteral("Variante(2) von Einfamilienhaus Gartenst"),
-                                  QStringLiteral("Variante(3) von Einfamilienhaus Gartenst")}));
-    // what the file and the tree hold
-    EXPECT_EQ(Column(Db(), QStringLiteral("select KurzBezeichnung from Gebaeude order by GebaeudeNr")),
-              QStringList{original->Name} + names);
-    ASSERT_EQ(Tree()->RootNode()->childCount(), 4);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Building(i + 1)->text(0), names.at(i));
 }
 
 TEST_F(TreeCommands, ACutCircuitPastedOntoAnotherBuildingMovesThere)

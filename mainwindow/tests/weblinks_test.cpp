@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QUrl>
 
@@ -120,6 +122,56 @@ TEST_F(WebLinks, TheStartPagesLinksListsAndButtonOpenTheMakersPages)
                                    QUrl(QStringLiteral("https://www.example.org/waermepumpen"))}));
 }
 
+// Records the focus frames the links ask the style for.
+class TFocusFrames : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect)
+            Frames.append({widget, option->rect});
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    mutable QList<std::pair<const QWidget*, QRect>> Frames;
+};
+
+// A focused logo or link is marked as every control is, by the style's focus frame round it, and
+// its picture or text keeps clear of that frame; without the focus, no frame.
+TEST_F(WebLinks, AFocusedLinkShowsTheStylesFocusFrameClearOfItsPictureOrText)
+{
+    TFocusFrames style(QApplication::style()->name());
+    const auto check = [&style](TLinkLabel* link) {
+        ASSERT_NE(link, nullptr);
+        SCOPED_TRACE(link->objectName().toStdString());
+        ASSERT_TRUE(link->isVisible());
+        link->setStyle(&style);
+        style.Frames.clear();
+        link->grab();
+        EXPECT_TRUE(style.Frames.isEmpty()) << "a frame without the focus";
+        link->setFocus(Qt::TabFocusReason);
+        link->grab();
+        ASSERT_EQ(style.Frames.size(), 1) << "no focus frame of the style";
+        EXPECT_EQ(style.Frames[0].first, link);
+        EXPECT_EQ(style.Frames[0].second, link->rect());
+        EXPECT_TRUE(link->rect().adjusted(2, 2, -2, -2).contains(link->contentsRect())) << "its content under the frame";
+        link->clearFocus();
+        link->setStyle(nullptr);
+    };
+    SetPageFactory(TPageSlot::Start, &CreateStartPage);
+    StartForm();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    auto* start = Form->findChild<TfrStart*>();
+    ASSERT_NE(start, nullptr);
+    for (const char* name : {"lblFPortal", "lblWWelt"})
+        check(start->findChild<TLinkLabel*>(QLatin1String(name)));
+    Form->OpenProject(MakeProjectFile(QStringLiteral("Links"), {{1}}));
+    const QList<TLinkLabel*> logos = Form->findChild<QWidget*>(QStringLiteral("pnlIcons"))->findChildren<TLinkLabel*>();
+    EXPECT_EQ(logos.size(), 3);
+    for (TLinkLabel* logo : logos)
+        check(logo);
+}
+
 TEST_F(WebLinks, ThePrintMenuHoldsItsItemsInOrderWithTheirNamesAndTexts)
 {
     StartForm();
@@ -143,7 +195,9 @@ TEST_F(WebLinks, ThePrintMenuHoldsItsItemsInOrderWithTheirNamesAndTexts)
     EXPECT_EQ(Form->Command(QStringLiteral("MIFormRoom"))->text(), QStringLiteral("Raum"));
     EXPECT_EQ(Form->Command(QStringLiteral("acSanierung"))->text(), QStringLiteral("Sanierungsassistent starten"));
 
-    // An item runs its command and follows whether it may run.
+    // An item runs its command and follows whether it may run (the print commands are on in the
+    // work area, off on the start page).
+    Form->ShowWorkArea();
     int runs = 0;
     Form->SetCommandHandler(QStringLiteral("FileDruck2"), [&runs] { ++runs; });
     QAction* item = print->findChild<QAction*>(QStringLiteral("FileDr2"));

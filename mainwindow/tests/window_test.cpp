@@ -5,7 +5,14 @@
 
 #include "FileUtils.h"
 
+#include "FieldHint.h"
+
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -347,11 +354,11 @@ TEST_F(MainWindow, StartsOnTheStartPageWithTranslatedTabsAndNoFrames)
     EXPECT_EQ(Form->Command(QStringLiteral("FileNew1"))->text(), environment::GetText(5847));
     EXPECT_EQ(Form->Command(QStringLiteral("FileNew1"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     // A command whose subsystem has not bound it stays disabled.
-    EXPECT_FALSE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
+    EXPECT_FALSE(Form->Command(QStringLiteral("MIFormBuilding"))->isEnabled());
     bool ran = false;
-    Form->SetCommandHandler(QStringLiteral("acCalcAll"), [&ran] { ran = true; });
-    EXPECT_TRUE(Form->Command(QStringLiteral("acCalcAll"))->isEnabled());
-    Form->Command(QStringLiteral("acCalcAll"))->trigger();
+    Form->SetCommandHandler(QStringLiteral("MIFormBuilding"), [&ran] { ran = true; });
+    EXPECT_TRUE(Form->Command(QStringLiteral("MIFormBuilding"))->isEnabled());
+    Form->Command(QStringLiteral("MIFormBuilding"))->trigger();
     EXPECT_TRUE(ran);
 }
 
@@ -443,6 +450,212 @@ TEST_F(MainWizard, NextWalksTheBuildingSubTabsSkipsHiddenOnesAndMovesOnToTheCirc
     EXPECT_EQ(Form->FlowController()->CurrentIndex(), Form->FlowController()->FirstStepOf(Form->tabGebDaten) + 3);
     ClickButton("btnNext");
     EXPECT_EQ(ActiveSubTab(), QStringLiteral("TabWEZ"));
+}
+
+// "weiter" and "zurück" pressed by key (Space or Enter on the focused button, as a click gives it
+// the focus too) leave the user in the first field of the page they show, not in the tree.
+TEST_F(MainWizard, NextAndBackByKeyPutTheFocusIntoTheShownPagesFirstField)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Fokus"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    QTabWidget* sub = (*BuildingPage)->Tabs;
+    ASSERT_NE(sub, nullptr);
+    // A field on each of the first two sub-pages; the tab bar comes before them in Tab order.
+    auto* street = new QLineEdit(sub->widget(0));
+    auto* year = new QLineEdit(sub->widget(1));
+    street->show();
+    year->show();
+    auto* next = Form->findChild<QPushButton*>(QStringLiteral("btnNext"));
+    auto* previous = Form->findChild<QPushButton*>(QStringLiteral("btnPrevious"));
+    const auto press = [](QPushButton* button) {
+        ASSERT_TRUE(button->isVisible());
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    const struct {
+        QPushButton* Button;
+        const char* SubPage;
+        QLineEdit* Field;
+    } steps[] = {{next, "tabAdresse", street}, {next, "tabTypol", year}, {previous, "tabAdresse", street}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.SubPage);
+        ASSERT_NO_FATAL_FAILURE(press(step.Button));
+        EXPECT_EQ(ActiveSubTab(), QString::fromLatin1(step.SubPage));
+        QWidget* focus = Form->focusWidget();
+        EXPECT_EQ(focus, step.Field) << (focus ? focus->metaObject()->className() : "no focus") << " " << (focus ? focus->objectName().toStdString() : "");
+    }
+}
+
+// A project of one room open in the active window; its tree.
+class MainKeys : public MainWizard {
+protected:
+    QTreeWidget* OpenInActiveWindow(const QString& name)
+    {
+        const QString file = MakeProjectFile(name, {{1}});
+        StartForm();
+        Form->OpenProject(file);
+        Form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        return Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+    }
+};
+
+// Keys that do nothing where they are pressed say why, below the focused field: F9 outside a
+// renovation variant, whose calculation alone it starts, and Ctrl+S, as the project is written at
+// every edit.
+TEST_F(MainKeys, AKeyThatDoesNothingHereSaysWhyBelowTheFocusedField)
+{
+    QTreeWidget* tree = OpenInActiveWindow(QStringLiteral("Tasten"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_FALSE(Form->Command(QStringLiteral("acCalcAll"))->isVisible()) << "no variant: no calculation offered";
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Told;
+    } keys[] = {
+        {Qt::Key_F9, Qt::NoModifier, "nichts zu berechnen"},
+        {Qt::Key_F9, Qt::ShiftModifier, "nichts zu berechnen"},
+        {Qt::Key_S, Qt::ControlModifier, "bei jeder Änderung gespeichert"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.Told);
+        tree->setFocus(Qt::TabFocusReason);
+        if (QLabel* old = environment::ShownFieldHint(tree))
+            old->hide();
+        QTest::keyClick(tree, k.Key, k.Modifiers);
+        QLabel* hint = environment::ShownFieldHint(tree);
+        ASSERT_NE(hint, nullptr) << "the key said nothing";
+        EXPECT_TRUE(hint->text().contains(QString::fromUtf8(k.Told))) << hint->text().toStdString();
+    }
+}
+
+// The edit keys in the tree copy, cut and paste what the node's own menu offers; on another node,
+// and a disabled command's key anywhere, the key says why instead of doing nothing. In a text field
+// Ctrl+C stays the field's own.
+TEST_F(MainKeys, ACommandKeyWhereItsCommandIsNotOfferedSaysWhy)
+{
+    QTreeWidget* tree = OpenInActiveWindow(QStringLiteral("Befehle"));
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* project = tree->topLevelItem(0);
+    ASSERT_NE(project, nullptr);
+    QTreeWidgetItem* building = project->child(0);
+    ASSERT_NE(building, nullptr);
+    calc::TModelVirCore* buildingModel = static_cast<TTreeNode*>(building)->Model;
+    TreeClipboard().Clear();
+    const struct {
+        QTreeWidgetItem* Node;
+        Qt::Key Key;
+        const char* Told; // nullptr: the command ran
+    } cases[] = {
+        {project, Qt::Key_C, "„Kopieren“ ist hier nicht möglich."},
+        {project, Qt::Key_X, "„Ausschneiden“ ist hier nicht möglich."},
+        {building, Qt::Key_V, "„Einfügen“ ist hier nicht möglich."}, // nothing copied
+        {building, Qt::Key_C, nullptr},
+        {building, Qt::Key_V, "„Einfügen“ ist hier nicht möglich."}, // no building in a building
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Node->text(0).toStdString() + " " + QKeySequence(c.Key).toString().toStdString());
+        Form->TreeFrame()->SelectNode(static_cast<TTreeNode*>(c.Node));
+        tree->setFocus(Qt::TabFocusReason);
+        if (QLabel* old = environment::ShownFieldHint(tree))
+            old->hide();
+        QTest::keyClick(tree, c.Key, Qt::ControlModifier);
+        QLabel* hint = environment::ShownFieldHint(tree);
+        if (c.Told) {
+            ASSERT_NE(hint, nullptr) << "the key said nothing";
+            EXPECT_EQ(hint->text(), QString::fromUtf8(c.Told));
+        } else {
+            EXPECT_EQ(hint, nullptr) << hint->text().toStdString();
+        }
+    }
+    EXPECT_EQ(TreeClipboard().Object(), buildingModel) << "Ctrl+C on the building copied it, and nothing else was copied";
+
+    // A command switched off says so by its key.
+    Form->EnableFileCommands(false);
+    tree->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tree, Qt::Key_N, Qt::ControlModifier);
+    QLabel* hint = environment::ShownFieldHint(tree);
+    ASSERT_NE(hint, nullptr) << "Ctrl+N said nothing";
+    EXPECT_EQ(hint->text(), QStringLiteral("„Neu“ ist hier nicht möglich."));
+    Form->EnableFileCommands(true);
+
+    // Ctrl+C in a text field copies its text.
+    auto* field = new QLineEdit(QStringLiteral("Kesselraum"), Form->MainPageControl()->ActivePage());
+    field->show();
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Kesselraum"));
+    EXPECT_EQ(environment::ShownFieldHint(field), nullptr);
+}
+
+// The commands on the open project are off while none is open (at the start, and back on the start
+// page), so their keys say why instead of running into nothing; a project opened turns them on.
+TEST_F(MainKeys, TheProjectsCalculationAndPrintCommandsAreOffWhileNoProjectIsOpen)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Ohne"), {{1}});
+    StartForm();
+    const QStringList names{QStringLiteral("acCalcAll"), QStringLiteral("acCalcCircuit"), QStringLiteral("mbRaum"),
+                            QStringLiteral("FileDruck1"), QStringLiteral("FileDruck2"), QStringLiteral("FileDruck3"),
+                            QStringLiteral("FileDruck4"), QStringLiteral("FileDruck5"), QStringLiteral("mbKfWPrint"),
+                            QStringLiteral("FileKesselDruck"), QStringLiteral("FileDruckSanierung")};
+    int ran = 0;
+    for (const QString& name : names)
+        Form->SetCommandHandler(name, [&ran] { ++ran; });
+    const auto expectOn = [&](bool on, const char* where) {
+        for (const QString& name : names) {
+            if (!on || !name.startsWith(QStringLiteral("acCalc"))) { // the calculation waits for a variant too
+                EXPECT_EQ(Form->Command(name)->isEnabled(), on) << where << ": " << name.toStdString();
+            }
+        }
+    };
+    expectOn(false, "at the start");
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : Form.get(), Qt::Key_F9);
+    EXPECT_EQ(ran, 0) << "F9 ran the calculation with no project open";
+    QLabel* hint = focus ? environment::ShownFieldHint(focus) : nullptr;
+    const QString told = hint ? hint->text() : Form->StatusText();
+    EXPECT_TRUE(told.contains(QStringLiteral("nichts zu berechnen"))) << "F9 said: " << told.toStdString();
+
+    Form->OpenProject(file);
+    expectOn(true, "with a project open");
+    Form->Command(QStringLiteral("acStartPage"))->trigger();
+    expectOn(false, "back on the start page");
+}
+
+// A menu entry's status tip goes when its menu closes; a building made by its command is selected
+// in the tree, in sight, and told in the status bar.
+TEST_F(MainWizard, AMenusTipGoesWithItAndANewBuildingIsSelectedAndTold)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Leiste"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    QMenu* menu = Form->Menu(QStringLiteral("File1"));
+    ASSERT_NE(menu, nullptr);
+    QAction* fileNew = Form->Command(QStringLiteral("FileNew1"));
+    fileNew->setStatusTip(QStringLiteral("Neues Projekt anlegen"));
+    menu->popup(Form->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    menu->setActiveAction(fileNew);
+    EXPECT_EQ(Form->StatusText(), QStringLiteral("Neues Projekt anlegen"));
+    menu->hide();
+    EXPECT_EQ(Form->StatusText(), QString()) << "the tip stayed after the menu closed";
+
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ASSERT_EQ(project->Buildings.Count(), 1);
+    Run("acGebaeudeEinfuegen");
+    ASSERT_EQ(project->Buildings.Count(), 2);
+    auto* made = project->Buildings.Item<calc::TModelVirBuilding>(1);
+    TTreeNode* selected = Form->TreeFrame()->Selected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->Model, made);
+    QTreeWidget* tree = Form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+    EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(selected))) << "the new building is out of sight";
+    EXPECT_TRUE(Form->StatusText().contains(QStringLiteral("Gebäude"))) << Form->StatusText().toStdString();
 }
 
 TEST_F(MainWizard, NextOnTheRoomPageWaitsForAMissingHeatLoad)

@@ -2,6 +2,7 @@
 // failures, and the text a PDF of it holds.
 
 #include "PrintoutsTestSupport.h"
+#include "../../catalogdb/tests/ShippedHeatPumps.h"
 
 #include "ForAll.h"
 #include "PageBuild.h"
@@ -355,6 +356,43 @@ TEST_F(PrintProjectTest, AHeadThatWasNotCalculatedIsNeverPrintedAsZero)
             EXPECT_TRUE(HasLineContaining(lines, QStringLiteral("245 mbar  (entspricht 2,45 m)")));
         }
     }
+}
+
+// The building box of the hydraulics and the radiator overview names a variant's heat generator:
+// the heat pump the assistant chose, as the catalogue calls it; none when there is none to name.
+TEST_F(PrintProjectTest, TheBuildingBoxNamesTheVariantsHeatPumpAsItsHeatGenerator)
+{
+    const catalogdbtest::TShippedHeatPumps heatPumps;
+    calc::TModelVirBuilding* variant = Variant();
+    calc::TModelVirCircuit* circuit = AddCircuit(variant);
+    Radiator(Room(circuit, QStringLiteral("Wohnzimmer"), 1234), QStringLiteral("Neuer HK"), 1500);
+    struct TCase {
+        const char* Name;
+        const char* HeatPump;
+        QString Shown;
+    };
+    const TCase cases[] = {
+        {"a catalogue heat pump", "{A50CC1D9-F9A1-586B-874F-E79ADA640B7D}", QStringLiteral("Tervona AeroTherm LW 6")},
+        {"a heat pump the catalogue does not hold", "{12345678-1234-1234-1234-123456789ABC}", QString()},
+        {"no heat pump", "{00000000-0000-0000-0000-000000000000}", QString()},
+    };
+    for (const TCase& c : cases)
+        for (const int kind : {pkHydraulics, pkRadiatorOverview}) {
+            SCOPED_TRACE(std::string(c.Name) + " kind " + std::to_string(kind));
+            variant->hpGUID = *environment::TGuid::Parse(QString::fromLatin1(c.HeatPump));
+            Pages.clear();
+            Print(kind, variant);
+            ASSERT_EQ(Pages.size() > 0, true);
+            const std::vector<prttest::TBoxText> texts = prttest::BoxTexts(Pages.front());
+            const auto label = std::find_if(texts.cbegin(), texts.cend(),
+                                            [](const prttest::TBoxText& t) { return t.Text == environment::GetText(5653); });
+            ASSERT_NE(label, texts.cend());
+            QStringList row; // what stands right of the label's colon on its line
+            for (const prttest::TBoxText& t : texts)
+                if (t.Y1 == label->Y1 && t.X1 > label->X2 && !t.Text.trimmed().isEmpty() && t.Text != u":")
+                    row << t.Text;
+            EXPECT_EQ(row, c.Shown.isEmpty() ? QStringList() : QStringList{c.Shown});
+        }
 }
 
 TEST_F(PrintProjectTest, RadiatorOverviewSetsTheOriginalRadiatorBesideTheNewOne)

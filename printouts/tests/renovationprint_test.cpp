@@ -129,6 +129,26 @@ TEST_F(RenovationPrintTest, SeveralCircuitsCompareOnlyThoseBothBuildingsHave)
     EXPECT_FALSE(all.contains(QStringLiteral("Kreis Anbau")));
 }
 
+// The original's pump is not sized by its calculation (it stands in the project's first building):
+// its column shows the head its calculation found, as the variant's does, never "not calculated"
+// beside its flow and temperatures.
+TEST_F(RenovationPrintTest, TheOriginalsColumnShowsTheHeadItsCalculationGives)
+{
+    AddCircuitPair(QStringLiteral("Wohnen"), 1800.0, 1200.0);
+    auto* original = Building->Circuits().Item<calc::TModelVirCircuit>(0);
+    ASSERT_TRUE(original->HasPump && original->IsPumpControlled);
+    PrintComparison();
+    ASSERT_FALSE(Pages.empty());
+    ASSERT_GT(original->PumpHeadDesign, 0.0);
+    const QStringList texts = Texts(Pages[0]);
+    // The row's label, then the original's cell.
+    const qsizetype label = texts.indexOf(environment::GetText(5621));
+    ASSERT_GE(label, 0);
+    ASSERT_LT(label + 1, texts.size());
+    EXPECT_TRUE(texts[label + 1].startsWith(QString::number(environment::Round(original->PumpHeadDesign)) + QStringLiteral(" mbar  (")))
+        << texts.join(u'\n').toStdString();
+}
+
 TEST_F(RenovationPrintTest, AVariantWithoutOriginalPrintsNothing)
 {
     AddCircuitPair(QStringLiteral("Wohnen"), 1800.0, 1200.0);
@@ -151,10 +171,26 @@ TEST_F(RenovationPrintTest, AnOriginalThatCannotBeCalculatedShowsNoComparison)
     {
         environment::TRecordingMessageDialogs dialogs;
         PrintComparison();
-        // The user is told why nothing comes, not only the log.
+        // The user is told why nothing comes, not only the log: as every refused printout, with the
+        // building, its circuit and the errors, and led to pages an ordinary building has.
         ASSERT_EQ(dialogs.Requests.size(), 1);
-        EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral("Sanierungsvergleich wird nicht gedruckt")))
-            << dialogs.Requests[0].Msg.toStdString();
+        const QString told = dialogs.Requests[0].Msg;
+        const QString circuit = Building->Circuits().First()->Name;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt: Die Berechnung des Heizkreises \u201E") + circuit +
+                                    QStringLiteral("\u201C des Originalgebäudes \u201EBestand Lindenweg\u201C")))
+            << told.toStdString();
+        QStringList errors;
+        for (const calc::TModelVirCore* object : {static_cast<calc::TModelVirCore*>(Building), static_cast<calc::TModelVirCore*>(plant)})
+            for (int i = 0; i < object->Messages().Count(); ++i)
+                if (object->Messages().GetItem(i)->GetKind() == calc::mkFehler)
+                    errors << object->Messages().GetItem(i)->GetText().trimmed();
+        ASSERT_FALSE(errors.isEmpty()) << told.toStdString();
+        for (const QString& error : errors)
+            EXPECT_TRUE(told.contains(QStringLiteral("\n- ") + error)) << error.toStdString() << "\n" << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("Ergebnisseite"))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("Die Eingaben stehen auf den Seiten des Gebäudes \u201EBestand Lindenweg\u201C "
+                                                 "und seines Heizkreises \u201E") + circuit + QStringLiteral("\u201C.")))
+            << told.toStdString();
     }
     EXPECT_EQ(PreviewRuns, 0);
     EXPECT_TRUE(Pages.empty());

@@ -207,7 +207,7 @@ TEST_F(ElementRows, AFileMadeBeforeTheValueColumnsIsUpgradedAndKeepsItsElementRo
     EXPECT_EQ(environment::EqualizeDatabase(TemplateFile(), File), environment::TEqualizeOutcome::Upgraded);
 
     Open();
-    EXPECT_EQ(Value(QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.051"));
+    EXPECT_EQ(Value(QStringLiteral("select Version from KVRSystem")).toString(), QStringLiteral("1.052"));
     EXPECT_EQ(Value(QStringLiteral("select Version from KVRTABLES where Tabellenname = 'BmElement'")).toString(),
               QStringLiteral("1.050"));
     EXPECT_EQ(Value(QStringLiteral("select count(*) from BmElement")).toInt(), 2);

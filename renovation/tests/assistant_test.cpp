@@ -2,6 +2,7 @@
 // the building, Apply's refusal of a target flow temperature outside its limits, the heat-pump
 // gate of the page sequence, and the pictures of its pages.
 
+#include "Pictures.h"
 #include "RestoreOnExit.h"
 #include "../../catalog/tests/catalog_test_support.h"
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
@@ -15,6 +16,7 @@
 #include "modCatalogFamilies.h"
 #include "modTIM.h"
 
+#include "AccessKeys.h"
 #include "ApplData.h"
 #include "FieldHint.h"
 #include "CatalogCache.h"
@@ -31,13 +33,18 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -175,7 +182,7 @@ TEST_F(Assistant, InsulationOnlyWithoutCopyInsulatesTheBuildingItself)
         EXPECT_FALSE(TabShown(hidden)) << hidden->objectName().toStdString();
     EXPECT_FALSE(Frame->btnNextPage->isVisibleTo(Frame.get()));
     EXPECT_TRUE(Frame->btnApply->isVisibleTo(Frame.get()));
-    EXPECT_EQ(Frame->btnApply->text(), QStringLiteral("Fertig"));
+    EXPECT_EQ(Frame->btnApply->text().remove(u'&'), QStringLiteral("Fertig"));
     EXPECT_TRUE(Frame->cbDaemmungKopie->isVisibleTo(Frame.get()));
     EXPECT_TRUE(Host.Steps.contains(QStringLiteral("toolbar 0")));
 
@@ -256,6 +263,51 @@ TEST_F(Assistant, PlantRenovationMakesTheVariantWithThePumpAndShowsItsOverview)
     ASSERT_NE(Frame->RoomSource(), nullptr);
     EXPECT_EQ(Frame->RoomSource()->rowCount(), 1);
     EXPECT_FALSE(Frame->ApplyBusy);
+}
+
+// By keyboard alone: Ctrl+PageDown and Ctrl+Tab turn to the next shown page as a click on its tab
+// does, Ctrl+PageUp and Ctrl+Shift+Tab back, each leaving the focus on something the user sees;
+// each shown button has a letter of its own; Esc leaves the assistant as its exit button does.
+TEST_F(Assistant, TheKeyboardTurnsThePagesPressesTheButtonsAndLeavesByEsc)
+{
+    Frame->Start(2, Building);
+    Frame->HeatPumpChosen = true; // the pages after the heat pump's wait for it
+    QApplication::setActiveWindow(Frame.get());
+    ASSERT_EQ(Frame->PageContrSan->currentWidget(), Frame->TabWE);
+    Frame->btnNextPage->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Page;
+    } turns[] = {
+        {Qt::Key_PageDown, Qt::ControlModifier, "tabUP"},
+        {Qt::Key_Tab, Qt::ControlModifier, "tabKessel"},
+        {Qt::Key_PageUp, Qt::ControlModifier, "tabUP"},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "TabWE"},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.Page);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, t.Key, t.Modifiers);
+        EXPECT_EQ(Frame->PageContrSan->currentWidget()->objectName(), QString::fromLatin1(t.Page));
+        focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus->isVisible() && Frame->isAncestorOf(focus)) << "the focus went out of sight";
+    }
+
+    QSet<QChar> letters;
+    for (const QPushButton* button : {Frame->btnPrevPage, Frame->btnNextPage, Frame->btnApply, Frame->btnExit}) {
+        if (button->isHidden())
+            continue;
+        const QChar letter = environment::MarkedLetter(button->text());
+        EXPECT_FALSE(letter.isNull()) << button->text().toStdString() << " has no letter";
+        EXPECT_FALSE(letters.contains(letter)) << button->text().toStdString() << " shares its letter";
+        letters.insert(letter);
+    }
+
+    Host.Steps.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(Host.Steps.contains(QStringLiteral("work project"))) << Host.Steps.join(u'|').toStdString();
 }
 
 TEST_F(Assistant, OverviewElidesALongRoomNameAndKeepsEveryColumnOnThePage)
@@ -1142,6 +1194,34 @@ TEST_F(Assistant, PagesRenderAsPictures)
         if (!folder.isEmpty())
             picture.save(QDir(folder).filePath(QStringLiteral("assistant_%1.png").arg(i)));
     }
+}
+
+// In the page area of the window, a little wider and taller than the assistant needs, its page shows
+// without a scroll bar although the page's contents would like more height (as a filled page does
+// with a long project): the area sizes the assistant by its height for the width, and a page that
+// asked for the height it liked brought up the vertical bar, whose width then brought up the
+// sideways one.
+TEST_F(Assistant, APageThatLikesMoreHeightThanItNeedsFitsItsPageAreaWithoutScrollBars)
+{
+    Frame->Start(4, Building);
+    auto* likesMore = new QTextEdit(Frame->tabDaem); // asks for 192 px, needs a few lines
+    Frame->tabDaem->layout()->addWidget(likesMore);
+    ASSERT_GT(likesMore->sizeHint().height(), likesMore->minimumSizeHint().height() + 50);
+    QScrollArea area; // as the window's page areas are made
+    area.setWidgetResizable(true);
+    area.setFrameShape(QFrame::NoFrame);
+    area.setWidget(Frame.get());
+    const testsupport::TRestoreOnExit giveBack([&area] { area.takeWidget(); }); // the fixture frees the frame
+    area.show();
+    Frame->PageContrSan->setCurrentWidget(Frame->tabDaem);
+    QApplication::processEvents();
+    const QSize needed = Frame->minimumSizeHint();
+    area.resize(needed.width() + 5, needed.height() + 10);
+    QApplication::processEvents();
+    EXPECT_FALSE(area.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(area.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(Frame->size(), area.viewport()->size());
+    testsupport::SavePicture(area, QStringLiteral("assistant_in_page_area"));
 }
 
 // Apply on a variant's stored presets while the file refuses writes: the refusal is told, nothing is

@@ -197,6 +197,13 @@ TEST_F(RenovationTables, AFailedCircuitListsOnlyRadiatorsWhoseSizeChanged)
         ASSERT_GE(row, 0) << k.Name;
         EXPECT_EQ(page.mid(row, 80).contains(QStringLiteral("<sup>*1</sup>")), k.Listed) << k.Name << "\n" << page.toStdString();
         EXPECT_EQ(page.contains(QStringLiteral("V-exakt")), !k.Failed) << k.Name << ": the valve\n" << page.toStdString();
+        // The circuit's messages name as resized the radiators its pages list as replaced.
+        Circuit->Messages().Clear();
+        Circuit->ListRenovatedRadiators();
+        bool told = false;
+        for (int i = 0; i < Circuit->Messages().Count(); ++i)
+            told = told || Circuit->Messages().GetItem(i)->GetText() == TModelVirCircuit::RenovatedRadiatorText(*First);
+        EXPECT_EQ(told, k.Listed) << k.Name;
     }
 }
 

@@ -51,3 +51,40 @@ TEST_F(ResultFramePageWidth, APageIsLaidOutOnceAtTheWidthItIsShownWith)
 }
 
 } // namespace
+
+namespace {
+
+// The title names the circuit or building with the name the user typed: a long one goes on over a
+// second line, whole, and leaves the frame as narrow as a 1024 by 768 screen leaves it beside the
+// tree, so that the page's tables and their scroll bars stay in sight.
+TEST_F(ResultFramePageWidth, ALongNameInTheTitleShowsWholeWithinTheFrame)
+{
+    calc::TModelVirProject* project = OpenCalculatedExample();
+    ASSERT_TRUE(project);
+    auto* building = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* circuit = building->Circuits().Item<calc::TModelVirCircuit>(0);
+    building->Name = QStringLiteral("Einfamilienhaus mit Anbau und Wintergarten Mühlenweg Nordseite");
+    circuit->Name = QStringLiteral("Heizkreis Erdgeschoss und Obergeschoss mit Fußbodenanschluss");
+    const QSize frameAt1024(724, 620);
+    const std::pair<const char*, std::function<void(TFrmResult&)>> shown[] = {
+        {"circuit", [circuit](TFrmResult& frame) { frame.ShowCircuitResult(circuit); }},
+        {"building", [building](TFrmResult& frame) { frame.ShowBuildingResult(building); }},
+    };
+    for (const auto& [name, show] : shown) {
+        TFrmResult frame;
+        frame.Initialize();
+        frame.resize(frameAt1024);
+        frame.show();
+        show(frame);
+        WaitUntilSettled(frame);
+        EXPECT_LE(frame.minimumSizeHint().width(), frameAt1024.width()) << name;
+        const QLabel* title = frame.lbSubTitle;
+        const QRect needed = title->fontMetrics().boundingRect(title->contentsRect(), Qt::TextWordWrap, title->text());
+        EXPECT_LE(needed.width(), title->contentsRect().width()) << name << ": " << title->text().toStdString();
+        EXPECT_LE(needed.height(), title->contentsRect().height()) << name << ": " << title->text().toStdString();
+        EXPECT_LE(title->geometry().right(), frame.width()) << name;
+        testsupport::SavePicture(frame, QStringLiteral("result_title_") + QLatin1String(name));
+    }
+}
+
+} // namespace

@@ -18,6 +18,7 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -74,6 +75,15 @@ TEST_F(ResultWindow, LinksSelectTheirObjectAndOpenItsPage)
     emit valves->anchorClicked(QUrl(ResultLinkTarget(room->GetGuid(), 0)));
     EXPECT_EQ(form->TreeFrame()->Selected()->Model, room);
     EXPECT_EQ(form->MainPageControl()->ActivePage(), form->tabRaum);
+
+    // The circuit's link with page 1 ("Bitte geben Sie die Länge des längsten Strangs ein") puts the
+    // focus into the field it names, the first of its page, past the page's tab bar.
+    auto* length = new QLineEdit(circuitPage->SubTabs[0]);
+    length->show();
+    valves->setFocus();
+    emit valves->anchorClicked(QUrl(ResultLinkTarget(circuit->GetGuid(), 1)));
+    EXPECT_EQ(circuitPage->Tabs->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
+    EXPECT_EQ(form->focusWidget(), length);
 
     // The circuit's link with page 3 opens its curve page, page 4 the pump choice.
     emit valves->anchorClicked(QUrl(ResultLinkTarget(circuit->GetGuid(), 3)));

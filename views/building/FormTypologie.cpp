@@ -286,6 +286,8 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
         e->setFrame(false);
+        // It reads as a label: a click may take it to copy from, Tab passes it by.
+        e->setFocusPolicy(Qt::ClickFocus);
         QPalette p = e->palette();
         p.setColor(QPalette::Base, palette().color(QPalette::Window));
         e->setPalette(p);
@@ -356,6 +358,7 @@ TFormTypologie::TFormTypologie(calc::TModelVirBuilding* building, QWidget* paren
             m->setObjectName(name);
             m->setReadOnly(true);
             m->setFrameShape(QFrame::NoFrame);
+            m->setFocusPolicy(Qt::ClickFocus); // read as a label, as the fields above
             m->setLineWrapMode(QPlainTextEdit::NoWrap);
             m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m->document()->setDocumentMargin(2);

@@ -16,10 +16,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QSqlError>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace views {
 
@@ -126,12 +130,28 @@ TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(pa
         EditQDSuch->clear();
         EditQDSuch->blockSignals(false);
         Refill(QString());
+        FitLongestName();
         SelectItem(0);
     });
     connect(EditQDSuch, &QLineEdit::textChanged, this, [this](const QString& text) { Refill(text); });
     EditQDSuch->installEventFilter(this);
     connect(lstOrte, &QListWidget::currentRowChanged, this, [this](int row) { SelectItem(row); });
     Refill(QString());
+    FitLongestName();
+}
+
+// The list and the name field as wide as the country's longest site ("Neumarkt in der Oberpfalz"),
+// so that no name is cut in either; the dialog grows with them.
+void TFormKlimaListe::FitLongestName()
+{
+    int widest = 0;
+    for (const TClimateLocation& l : FRows)
+        widest = std::max(widest, lstOrte->fontMetrics().horizontalAdvance(l.Name));
+    const int list = widest + 2 * lstOrte->frameWidth() + lstOrte->verticalScrollBar()->sizeHint().width() + 12;
+    lstOrte->parentWidget()->setMinimumWidth(std::max(lstOrte->parentWidget()->minimumWidth(), list));
+    // The field's frame and its own margin of 2 pixels on each side.
+    const int field = widest + 2 * edOrt->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 * 2 + 2;
+    edOrt->setMinimumWidth(std::max(edOrt->minimumWidth(), field));
 }
 
 QString TFormKlimaListe::CountryCode() const

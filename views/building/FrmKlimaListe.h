@@ -47,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FitLongestName();
     void SelectItem(int row);
     void ShowCurrent();
     std::vector<TClimateLocation> FRows;

@@ -91,9 +91,11 @@ QStringList TextsOfColumn(int column)
             texts << calc::GetBauteilKindName(kind);
         break;
     case TfraTabellen::colCalcAngrenzArt:
-        // Only the adjacencies of its rows: the widest ("beheizter Nachbarraum") would not leave
-        // the page room beside the tree at 1024 x 768. A longer one chosen in an edit is shown
-        // whole once the page is filled again.
+        // Outside air and ground, the commonest, from the start, so that the first wall of an empty
+        // list shows its neighbour whole; the others only where a row has them: the widest
+        // ("beheizter Nachbarraum") would not leave the page room beside the tree at 1024 x 768. A
+        // longer one chosen in an edit is shown whole once the page is filled again.
+        texts << calc::GetAdjacencyKindText(calc::akAussenluft) << calc::GetAdjacencyKindText(calc::akErdreich);
         break;
     case TfraTabellen::colCalcHimmelsrichtung:
         for (int degrees = 0; degrees < 360; degrees += 5)
@@ -159,6 +161,12 @@ public:
             painter->setPen(Qt::black);
             painter->drawText(button, Qt::AlignCenter, QStringLiteral("…"));
         }
+    }
+
+    // The room a cell asks for is the room of what the grid's own delegate draws (a Boolean's box).
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return FBase->sizeHint(option, index);
     }
 
 protected:

@@ -85,6 +85,7 @@ private:
     void ShowPictureFile(const QString& path, QLabel* holder);
 
     void LoadCurve();
+    void ShowCurvePoints();
     void DrawChart();
     void CurveCellChanged(int row, int column);
     void AddCurvePoint();
@@ -107,6 +108,7 @@ private:
     void MarkCurveModified();
 
     void LoadFittings();
+    void ShowFittings();
     void FittingCellChanged(QTableWidget* grid, int row, int column);
     void AddFitting(bool heatMeter);
     void DeleteFitting(QTableWidget* grid);

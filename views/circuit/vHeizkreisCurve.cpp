@@ -171,18 +171,7 @@ void TfrHeizKreis::LoadCurve()
     dbGrKenn->clear();
     dbGrKenn->setColumnCount(stages + 1);
     dbGrKenn->setHorizontalHeaderLabels(titles);
-    FCurveRows.clear();
-    const std::vector<calc::TCurvePoint> points = calc::LoadCurvePoints(*FCircuit, controlled);
-    dbGrKenn->setRowCount(int(points.size()));
-    for (int r = 0; r < int(points.size()); ++r) {
-        FCurveRows.push_back(points[size_t(r)].Id);
-        for (int column = 0; column <= stages; ++column) {
-            const int field = CurveField(column);
-            auto* item = new QTableWidgetItem(CellText(points[size_t(r)].Values[size_t(field)]));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            dbGrKenn->setItem(r, column, item);
-        }
-    }
+    ShowCurvePoints();
     dbGrKenn->resizeColumnsToContents();
     for (const bool catalogue = FCircuit->IsProduced; QPushButton* b : {btnIns, btnDel, btnDelAll, btnSort})
         b->setEnabled(!catalogue);
@@ -190,6 +179,27 @@ void TfrHeizKreis::LoadCurve()
     dbGrKenn->setEditTriggers(FCircuit->IsProduced ? QAbstractItemView::NoEditTriggers
                                                    : QAbstractItemView::AllEditTriggers);
     DrawChart();
+}
+
+// Writes the stored points into the cells the grid has. A refused edit shows the stored value this
+// way: the grid that asked its editor for the value closes that editor afterwards, which it cannot
+// do once its cells were cleared and made again.
+void TfrHeizKreis::ShowCurvePoints()
+{
+    const TEditsIgnored quiet(FReactToEdits);
+    FCurveRows.clear();
+    const std::vector<calc::TCurvePoint> points = calc::LoadCurvePoints(*FCircuit, FCircuit->IsPumpControlled);
+    dbGrKenn->setRowCount(int(points.size()));
+    for (int r = 0; r < int(points.size()); ++r) {
+        FCurveRows.push_back(points[size_t(r)].Id);
+        for (int column = 0; column < dbGrKenn->columnCount(); ++column) {
+            if (!dbGrKenn->item(r, column))
+                dbGrKenn->setItem(r, column, new QTableWidgetItem);
+            QTableWidgetItem* item = dbGrKenn->item(r, column);
+            item->setText(CellText(points[size_t(r)].Values[size_t(CurveField(column))]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
 }
 
 void TfrHeizKreis::DrawChart()
@@ -245,7 +255,8 @@ void TfrHeizKreis::CurveCellChanged(int row, int column)
     if (!ok || (value < 0.0 && (column == 0 || !text.isEmpty()))) {
         // Text that is no number, or a negative flow or head, is not taken, and the user is told;
         // an emptied flow cell only shows its value again (an emptied head cell is no point).
-        LoadCurve();
+        ShowCurvePoints();
+        DrawChart();
         if (!ok)
             environment::ShowWarningText(environment::NoNumberMessage(text));
         else if (!text.isEmpty())

@@ -341,7 +341,13 @@ void TfrHeizKreis::ShowHeatMeterMode()
     rbEinmal->setChecked(once);
     rbEinzel->setChecked(!once);
     nedZusDrVerl->SetValue(FCircuit->ZusDrVerl);
-    nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
+    // A failed run's flow is its attempt's: like a flow never calculated, it is no flow the pressure
+    // loss could refer to, and the field stays empty beside the hint.
+    const bool calculated = FCircuit->Volumenstrom > 0.0 && !FCircuit->ResultFailed();
+    if (calculated)
+        nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
+    else
+        nedVolum->setText(QString());
     dbGridSondereinbauten->setEnabled(!once);
     xbtnNewSEB->setEnabled(!once);
     xbtnDelSEB->setEnabled(!once);
@@ -362,7 +368,6 @@ void TfrHeizKreis::ShowHeatMeterMode()
     nedVolum->setPalette(flow);
     nedVolum->setEnabled(false);
     // Without a calculated flow there is nothing the pressure loss could refer to.
-    const bool calculated = FCircuit->Volumenstrom > 0.0;
     if (!calculated)
         environment::SetNumEditReadOnly(nedZusDrVerl, true);
     lblVolumHinweis->setVisible(!calculated);
@@ -372,24 +377,41 @@ void TfrHeizKreis::LoadFittings()
 {
     if (!FCircuit)
         return;
-    const TEditsIgnored quiet(FReactToEdits);
-    for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
+    for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ})
         grid->setRowCount(0);
-        for (const calc::TSpecialFittingRow& fitting : calc::LoadSpecialFittings(*FCircuit, grid == dbGridSondereinbauten)) {
-            const int row = grid->rowCount();
-            grid->insertRow(row);
-            auto* kind = new QTableWidgetItem(fitting.Kind);
+    ShowFittings();
+}
+
+// Writes the stored rows into the cells the grids have. An edit shows its outcome this way: the grid
+// that asked its editor for the value closes that editor afterwards, which it cannot do once its
+// rows were taken down and made again.
+void TfrHeizKreis::ShowFittings()
+{
+    if (!FCircuit)
+        return;
+    const TEditsIgnored quiet(FReactToEdits);
+    const Qt::ItemFlags editable = QTableWidgetItem().flags();
+    for (QTableWidget* grid : {dbGridSondereinbauten, dbGrOhneWMZ}) {
+        const std::vector<calc::TSpecialFittingRow> fittings = calc::LoadSpecialFittings(*FCircuit, grid == dbGridSondereinbauten);
+        grid->setRowCount(int(fittings.size()));
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const calc::TSpecialFittingRow& fitting = fittings[size_t(row)];
+            if (!grid->item(row, 0))
+                grid->setItem(row, 0, new QTableWidgetItem);
+            if (!grid->item(row, 1))
+                grid->setItem(row, 1, new QTableWidgetItem);
+            QTableWidgetItem* kind = grid->item(row, 0);
+            kind->setText(fitting.Kind);
             kind->setData(RowIdRole, fitting.Id);
             kind->setData(KindNumberRole, fitting.Number);
-            auto* kv = new QTableWidgetItem(CellNumberText(fitting.KvWert, 2));
+            QTableWidgetItem* kv = grid->item(row, 1);
+            kv->setText(CellNumberText(fitting.KvWert, 2));
             kv->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             kv->setData(KindNumberRole, fitting.Number);
             // Only a kind of the user's own takes a typed kv value.
-            if (fitting.Number != calc::UserFittingKind &&
-                fitting.Kind != environment::TextOrFallback(calc::UserFittingKindText, "Benutzerdefiniert"))
-                kv->setFlags(kv->flags() & ~Qt::ItemIsEditable);
-            grid->setItem(row, 0, kind);
-            grid->setItem(row, 1, kv);
+            const bool typedKv = fitting.Number == calc::UserFittingKind ||
+                                 fitting.Kind == environment::TextOrFallback(calc::UserFittingKindText, "Benutzerdefiniert");
+            kv->setFlags(typedKv ? editable : editable & ~Qt::ItemIsEditable);
         }
     }
 }
@@ -406,14 +428,14 @@ void TfrHeizKreis::FittingCellChanged(QTableWidget* grid, int row, int column)
     // stored values again.
     const std::optional<double> kv = TypedCellAmount(kvItem->text());
     if (!kv) {
-        LoadFittings();
+        ShowFittings();
         return;
     }
     // A typed kv value, and a kind of the user's own renamed, keep the kv value; a kind chosen
     // from the list takes its own.
     const bool kvTyped = column == 1 || kindItem->data(KindNumberRole).toInt() == calc::UserFittingKind;
     calc::StoreSpecialFitting(*FCircuit, kindItem->data(RowIdRole).toLongLong(), kindItem->text(), *kv, kvTyped);
-    LoadFittings();
+    ShowFittings();
 }
 
 void TfrHeizKreis::AddFitting(bool heatMeter)

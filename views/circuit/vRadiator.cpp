@@ -1,5 +1,6 @@
 #include "vRadiator.h"
 
+#include "AccessKeys.h"
 #include "HKFrame.h"
 #include "PageTitle.h"
 #include "ViewTexts.h"
@@ -45,6 +46,7 @@ public:
         setFont(f);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus); // a Tab stop: Enter or Space sets the distance as the double click
+        setContentsMargins(3, 2, 3, 2);  // room for the focus frame round the word
     }
 
 protected:
@@ -61,12 +63,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QLabel::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        environment::PaintFocusFrame(*this);
     }
 
 private:
@@ -135,19 +132,29 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     }
     body->addStretch(1);
 
-    // The distance pictures: what the distance means, and the three distances with their labels
-    // over the radiators of the picture (centres at 30, 56 and 82 % of its width).
-    auto* distances = new QVBoxLayout;
-    distances->setSpacing(6);
+    // The distance pictures below the radiators, side by side: what the distance means, and the three
+    // distances with their labels over the radiators of the picture (centres at 30, 56 and 82 % of its
+    // width). Beside three radiators they would not leave the page room beside the tree at 1024 x 768.
+    auto* distances = new QHBoxLayout;
+    distances->setContentsMargins(12, 0, 12, 6);
+    distances->setSpacing(18);
+    auto* meaning = new QVBoxLayout;
+    meaning->setSpacing(6);
+    auto* choice = new QVBoxLayout;
+    choice->setSpacing(6);
+    distances->addLayout(meaning);
+    distances->addLayout(choice);
+    distances->addStretch(1);
     auto* distanceCaption = new QLabel(environment::TextOrFallback(6015, "Entfernung") + QLatin1Char(' ') +
                                        environment::TextOrFallback(6016, "Heizkörper") + QLatin1Char(' ') +
                                        environment::TextOrFallback(2344, "zur Pumpe"));
     distanceCaption->setObjectName(QStringLiteral("lblEntfernungen"));
-    distances->addWidget(distanceCaption);
+    meaning->addWidget(distanceCaption);
     ImgEntfernungen = new QLabel;
     ImgEntfernungen->setObjectName(QStringLiteral("ImgEntfernungen"));
     ImgEntfernungen->setPixmap(QPixmap(environment::Path().ImagesDir + QStringLiteral("entfernungen.bmp")));
-    distances->addWidget(ImgEntfernungen);
+    meaning->addWidget(ImgEntfernungen);
+    meaning->addStretch(1);
     imgNahMittelFern = new QLabel;
     imgNahMittelFern->setObjectName(QStringLiteral("imgNahMittelFern"));
     const QPixmap nearMiddleFar(environment::Path().ImagesDir + QStringLiteral("NahMittelFern.bmp"));
@@ -168,15 +175,17 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
         label->move(centre - label->width() / 2, 6);
         label->show();
     }
-    distances->addWidget(imgNahMittelFern);
+    choice->addSpacing(distanceCaption->sizeHint().height() + meaning->spacing()); // the pictures side by side
+    choice->addWidget(imgNahMittelFern);
     auto* hint = new QLabel(QStringLiteral("Doppelklick auf eine Entfernung: für alle Heizkörper übernehmen"));
     hint->setObjectName(QStringLiteral("lblEntfernungHinweis"));
     hint->setWordWrap(true);
     hint->setMaximumWidth(imgNahMittelFern->width());
-    distances->addWidget(hint);
-    distances->addStretch(1);
-    body->addLayout(distances);
-    layout->addLayout(body, 1);
+    choice->addWidget(hint);
+    choice->addStretch(1);
+    layout->addLayout(body);
+    layout->addLayout(distances);
+    layout->addStretch(1);
 
     btNewRadiator = new QPushButton(environment::TextOrFallback(5838, "Neuer Heizkörper"));
     btNewRadiator->setObjectName(QStringLiteral("btNewRadiator"));

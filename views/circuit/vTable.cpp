@@ -194,23 +194,28 @@ void TCircuitTable::Refresh()
     if (FCircuit)
         for (TModelVirRadiator* r = FCircuit->FirstRadiator(); r; r = FCircuit->NextRadiator(r))
             FRecords.push_back(r);
-    cxVireltoGrid->clearContents();
+    // The rows are written into the cells the grid has: a typed cell's edit ends here, and the grid
+    // that asked its editor for the value closes that editor afterwards, which it cannot do once its
+    // cells were cleared and made again.
+    const Qt::ItemFlags editable = QTableWidgetItem().flags();
     cxVireltoGrid->setRowCount(int(FRecords.size()) + 1);
     for (int row = 0; row <= int(FRecords.size()); ++row) {
         TModelVirRadiator* r = row < int(FRecords.size()) ? FRecords[size_t(row)] : nullptr;
         for (int c = 0; c < colCount; ++c) {
-            auto* item = new QTableWidgetItem(r ? Value(r, c) : QString());
-            if (c == colStatus || c == colValveMaker)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (!cxVireltoGrid->item(row, c))
+                cxVireltoGrid->setItem(row, c, new QTableWidgetItem);
+            QTableWidgetItem* item = cxVireltoGrid->item(row, c);
+            item->setText(r ? Value(r, c) : QString());
+            item->setFlags(c == colStatus || c == colValveMaker ? editable & ~Qt::ItemIsEditable : editable);
             if (c == colOutput || c == colConnection)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == colStatus && r) {
-                const int index = mainwindow::StateImageIndex(r->Check());
-                item->setData(Qt::UserRole, index);
-                if (FForm && index < FForm->Images().StateImages.size())
-                    item->setIcon(QIcon(FForm->Images().StateImages[index]));
-            }
-            cxVireltoGrid->setItem(row, c, item);
+            int index = -1;
+            if (c == colStatus && r)
+                index = mainwindow::StateImageIndex(r->Check());
+            item->setData(Qt::UserRole, index >= 0 ? QVariant(index) : QVariant());
+            item->setIcon(FForm && index >= 0 && index < FForm->Images().StateImages.size()
+                              ? QIcon(FForm->Images().StateImages[index])
+                              : QIcon());
         }
     }
     FFilling = false;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,51 @@ TEST(FormMeldungI18N, EnterOnAQuestionThatDeletesKeepsWhatIsThere)
     // An ordinary question keeps "Ja" as its default.
     WhenDialogOpens([&](QWidget& dialog) { pressEnter(dialog); });
     EXPECT_TRUE(ConfirmYesNo(QStringLiteral("Übernehmen?")));
+}
+
+TEST(FormMeldungI18N, ALetterAloneAnswersAsItsButton)
+{
+    TMessageDialogPresenter presenter;
+    // The letter as a keyboard sends it to the focused widget, which passes it on to the box.
+    const struct {
+        const char* Key;
+        Qt::KeyboardModifiers Modifiers;
+        bool FocusOnCheckBox;
+        bool Result;
+    } cases[] = {
+        {"n", Qt::NoModifier, false, false},
+        {"j", Qt::NoModifier, false, true},
+        {"J", Qt::ShiftModifier, false, true},
+        {"n", Qt::NoModifier, true, false},
+        {"j", Qt::NoModifier, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Key) + (c.FocusOnCheckBox ? " from the check box" : ""));
+        bool closedByLetter = false;
+        WhenDialogOpens([&c, &closedByLetter](QWidget& dialog) {
+            QWidget* target = c.FocusOnCheckBox ? static_cast<QWidget*>(Child<QCheckBox>(dialog, "cBoxNieWiederJN"))
+                                                : Child<QPushButton>(dialog, "FBtnNein");
+            target->setFocus();
+            QTest::keyClick(target, c.Key[0], c.Modifiers);
+            closedByLetter = !dialog.isVisible();
+            if (!closedByLetter)
+                static_cast<QDialog&>(dialog).reject();
+        });
+        bool dontAsk = false;
+        const bool answer = ConfirmYesNoDontAsk(QStringLiteral("Bauteil löschen?"), QString(), QStringLiteral("Nicht mehr fragen"), dontAsk);
+        EXPECT_TRUE(closedByLetter) << "the letter alone did not answer";
+        EXPECT_EQ(answer, c.Result);
+        EXPECT_FALSE(dontAsk);
+    }
+    // A letter no button marks leaves the question open.
+    bool stillOpen = false;
+    WhenDialogOpens([&stillOpen](QWidget& dialog) {
+        QTest::keyClick(Child<QPushButton>(dialog, "FBtnJa"), 'x');
+        stillOpen = dialog.isVisible();
+        static_cast<QDialog&>(dialog).reject();
+    });
+    EXPECT_FALSE(ConfirmYesNo(QStringLiteral("Übernehmen?")));
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST(FormMeldungI18N, ErrorBoxAndClosingWithoutAChoice)

@@ -125,6 +125,11 @@ TEST_F(ElementGridSecond, AUsualValueTypedIntoTheFirstRowShowsUncutAndNoNumberIs
             EXPECT_LE(metrics.horizontalAdvance(text) + margins, Grid->columnWidth(column))
                 << wall.Name << ": column " << column << " \"" << text.toStdString() << "\" is cut";
         }
+        // The commonest neighbour, outside air, beside the cell's list button.
+        const QString neighbour = Grid->model()->index(row, TfraTabellen::colCalcAngrenzArt).data().toString();
+        EXPECT_EQ(neighbour, calc::GetAdjacencyKindText(calc::akAussenluft)) << wall.Name;
+        EXPECT_LE(metrics.horizontalAdvance(neighbour) + margins + 14, Grid->columnWidth(TfraTabellen::colCalcAngrenzArt))
+            << wall.Name << ": \"" << neighbour.toStdString() << "\" is cut";
         if (wall.Usual) {
             EXPECT_EQ(widths(), before) << "a column moved as the values were typed";
         }

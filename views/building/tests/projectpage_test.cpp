@@ -1,5 +1,6 @@
 #include "FieldHint.h"
 #include "Pictures.h"
+#include "TextCuts.h"
 #include "BuildingViewsTestSupport.h"
 
 #include <QClipboard>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <tuple>
 
 using namespace buildingtest;
@@ -389,6 +391,31 @@ TEST_F(ClimatePickerTest, KeysOnlySearchMoveTakeAndCancel)
     picker.EditQDSuch->setText(longest);
     EXPECT_EQ(picker.edOrt->text(), longest);
     EXPECT_EQ(picker.edOrt->cursorPosition(), 0);
+    picker.reject();
+}
+
+// The longest sites of the list show whole in the list and in the name field, found by their search
+// or scrolled to in the whole list.
+TEST_F(ClimatePickerTest, TheLongestSitesShowWholeInTheListAndTheField)
+{
+    views::TFormKlimaListe picker(0);
+    picker.show();
+    QStringList longest = Items(picker.lstOrte);
+    std::sort(longest.begin(), longest.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    ASSERT_GE(longest.size(), 3);
+    for (const QString& name : longest.mid(0, 3))
+        for (const QString& search : {name, QString()}) {
+            picker.EditQDSuch->setText(search);
+            const QList<QListWidgetItem*> found = picker.lstOrte->findItems(name, Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+            picker.lstOrte->setCurrentItem(found.first());
+            picker.lstOrte->scrollToItem(found.first());
+            QApplication::processEvents();
+            EXPECT_EQ(picker.edOrt->text(), name);
+            const QStringList cuts = testsupport::CutTexts(picker);
+            EXPECT_TRUE(cuts.isEmpty()) << name.toStdString() << ":\n" << cuts.join(u'\n').toStdString();
+        }
+    testsupport::SavePicture(picker, QStringLiteral("climate_longest"));
     picker.reject();
 }
 

@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 #include "QtPrinters.h"
+#include "QtWarnings.h"
 #include "RestoreOnExit.h"
 #include "TabRowSeen.h"
 
@@ -734,6 +735,53 @@ TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValue
     }
 }
 
+// An edit in a grid of the fittings or the pump curve ends with the grid showing what was stored;
+// the editor that made it is closed by the view that holds it, so Qt never warns that a view was
+// asked to close an editor it no longer knows (rows rebuilt under the open editor).
+TEST_F(CircuitPage, AnEditInTheFittingAndCurveGridsClosesItsEditorWithoutAQtWarning)
+{
+    TModelVirCircuit* c = AddCircuit();
+    c->IsSEBEinmalig = false;
+    c->IsPumpControlled = false;
+    c->IsProduced = false;
+    c->CountSteps = 2;
+    ASSERT_TRUE(c->Save(false));
+    Page->ShowCircuit(c);
+    testsupport::TQtWarnings warnings;
+
+    Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+    QTest::mouseClick(Find<QPushButton>(Page.get(), "xbtnNewSEB"), Qt::LeftButton);
+    auto* meters = Find<QTableWidget>(Page.get(), "dbGridSondereinbauten");
+    ASSERT_TRUE(ChooseKind(meters, QStringLiteral("Wärmemengenzähler Qn 1,5")));
+    QTest::mouseClick(Find<QPushButton>(Page.get(), "btnOhneWMZNeu"), Qt::LeftButton);
+    auto* others = Find<QTableWidget>(Page.get(), "dbGrOhneWMZ");
+    ASSERT_TRUE(ChooseKind(others, environment::GetText(5468)));
+    TypeCell(others, 0, 1, QLocale().toString(0.8));
+    TypeCell(others, 0, 1, QStringLiteral("abc")); // refused: the stored value shown again
+    meters->setCurrentCell(0, 0);
+    meters->editItem(meters->item(0, 0));
+    ASSERT_TRUE(ChooseKind(meters, QStringLiteral("Wärmemengenzähler Qn 2,5")));
+
+    Page->SetActivePage(Page->tabKennlinie);
+    auto* curve = Find<QTableWidget>(Page.get(), "dbGrKenn");
+    QTest::mouseClick(Find<QPushButton>(Page.get(), "btnIns"), Qt::LeftButton);
+    TypeCell(curve, 0, 0, QLocale().toString(0.5));
+    TypeCell(curve, 0, 1, QStringLiteral("x1")); // refused
+
+    const QString where = QStringLiteral(" from Sondereinbauten where GebID = %1 and CircuitID = %2 and WMZ %3 0")
+                              .arg(Building->Number)
+                              .arg(c->Number);
+    EXPECT_EQ(Column(QStringLiteral("select Typ") + where.arg(QStringLiteral("<>"))).toString(),
+              QStringLiteral("Wärmemengenzähler Qn 2,5"));
+    EXPECT_EQ(Column(QStringLiteral("select KvWert") + where.arg(QStringLiteral("="))).toDouble(), 0.8);
+    ASSERT_EQ(meters->rowCount(), 1);
+    EXPECT_EQ(meters->item(0, 0)->text(), QStringLiteral("Wärmemengenzähler Qn 2,5"));
+    ASSERT_EQ(others->rowCount(), 1);
+    EXPECT_EQ(others->item(0, 1)->text(), QLocale().toString(0.8, 'f', 2));
+    const QStringList foreign = warnings.Containing(QStringLiteral("does not belong to this view"));
+    EXPECT_TRUE(foreign.isEmpty()) << foreign.join(u'\n').toStdString();
+}
+
 TEST_F(CircuitPage, TheHeatMeterPressureLossWaitsForTheCalculatedFlowAndShowsIt)
 {
     TModelVirCircuit* c = AddCircuit();
@@ -768,6 +816,38 @@ TEST_F(CircuitPage, TheHeatMeterPressureLossWaitsForTheCalculatedFlowAndShowsIt)
     Type(loss, QStringLiteral("45,6"));
     EXPECT_EQ(c->ZusDrVerl, 45.0) << "no decimals: the comma is refused, and the digit after it with it";
     Picture(Page.get(), QStringLiteral("circuit_fittings_once"));
+}
+
+// A failed run leaves its attempt's flow in the circuit: the fittings page shows it as it shows a
+// flow never calculated, with the hint and no number, and takes no pressure loss for it.
+TEST_F(CircuitPage, AFailedRunsFlowIsNoFlowTheHeatMeterLossRefersTo)
+{
+    struct Case {
+        const char* Name;
+        bool Failed;
+        const char* Flow;
+    };
+    for (const Case& k : {Case{"calculated", false, "347"}, Case{"failed", true, ""}}) {
+        TModelVirCircuit* c = AddCircuit();
+        c->IsSEBEinmalig = true;
+        c->ZusDrVerl = 20.0;
+        ASSERT_TRUE(c->Save(false));
+        c->Volumenstrom = 0.347;
+        c->HeatMeterVolumeFlow = 0.347;
+        if (k.Failed) {
+            c->State = calc::stError;
+            c->KeepCalculationOutcome();
+        }
+        Page->ShowCircuit(c);
+        Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+        auto* flow = Find<QLineEdit>(Page.get(), "nedVolum");
+        auto* loss = Find<QLineEdit>(Page.get(), "nedZusDrVerl");
+        EXPECT_EQ(flow->text(), QString::fromLatin1(k.Flow)) << k.Name;
+        EXPECT_EQ(Find<QLabel>(Page.get(), "lblVolumHinweis")->isVisible(), k.Failed) << k.Name;
+        EXPECT_EQ(loss->isEnabled(), !k.Failed) << k.Name;
+        if (k.Failed)
+            Picture(Page.get(), QStringLiteral("circuit_fittings_failed"));
+    }
 }
 
 TEST_F(CircuitPage, ThePicturesAndLabelsOfTheHeatMeterModesChooseTheMode)

@@ -1,4 +1,5 @@
 #include "ViewTestSupport.h"
+#include "QtWarnings.h"
 #include "RestoreOnExit.h"
 #include "frmMeldungI18N.h"
 
@@ -140,6 +141,24 @@ TEST_F(CircuitTable, AGroupSeparatorLettersOrANegativeNumberTypedAsOutputAreRefu
         EXPECT_EQ(Table->cxVireltoGrid->rowCount(), 2) << typed;
         EXPECT_EQ(Table->cxVireltoGrid->item(0, TCircuitTable::colOutput)->text(), QStringLiteral("1500")) << typed;
     }
+}
+
+// A typed cell ends with the table showing what was stored, a new row, a taken value or a refused
+// one; the editor is closed by the view that holds it, so Qt never warns that a view was asked to
+// close an editor it no longer knows (cells cleared under the open editor).
+TEST_F(CircuitTable, ATypedCellClosesItsEditorWithoutAQtWarning)
+{
+    Table->ShowCircuit(Circuit);
+    testsupport::TQtWarnings warnings;
+    TypeCell(0, TCircuitTable::colRoom, QStringLiteral("Wohnen"));
+    TypeCell(0, TCircuitTable::colOutput, QStringLiteral("1500"));
+    TypeCell(0, TCircuitTable::colOutput, QStringLiteral("abc")); // refused
+    ASSERT_EQ(Circuit->Rooms().Count(), 1);
+    EXPECT_EQ(Circuit->Rooms().Item<TModelVirRoom>(0)->Name, QStringLiteral("Wohnen"));
+    EXPECT_EQ(Table->cxVireltoGrid->item(0, TCircuitTable::colOutput)->text(), QStringLiteral("1500"));
+    EXPECT_EQ(Table->cxVireltoGrid->rowCount(), 2);
+    const QStringList foreign = warnings.Containing(QStringLiteral("does not belong to this view"));
+    EXPECT_TRUE(foreign.isEmpty()) << foreign.join(u'\n').toStdString();
 }
 
 TEST_F(CircuitTable, DeletingTheOnlyRadiatorOfARoomDeletesTheRoom)

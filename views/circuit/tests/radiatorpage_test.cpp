@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 #include "RestoreOnExit.h"
+#include "TextCuts.h"
 
 #include "HKFrame.h"
 #include "vRadiator.h"
@@ -456,6 +457,10 @@ TEST_F(RadiatorPage, TheDistancePicturesCarryTheDistanceLabelsAndTheCaptionsSayT
         EXPECT_EQ(label->parentWidget(), distances) << name;
         EXPECT_TRUE(label->isVisible()) << name;
         EXPECT_TRUE(distances->rect().contains(label->geometry())) << name;
+        // A Tab stop: its word keeps clear of the focus frame drawn at its edge.
+        EXPECT_TRUE(label->rect().adjusted(2, 2, -2, -2).contains(label->contentsRect()))
+            << name << ": " << label->width() << " x " << label->height() << ", its word at " << label->contentsRect().x() << ','
+            << label->contentsRect().y() << ' ' << label->contentsRect().width() << " x " << label->contentsRect().height();
         EXPECT_GT(label->x(), previous) << name;
         previous = label->x() + label->width();
     }
@@ -465,6 +470,33 @@ TEST_F(RadiatorPage, TheDistancePicturesCarryTheDistanceLabelsAndTheCaptionsSayT
     EXPECT_EQ(Find<QLabel>(Page.get(), "Label7")->text(), environment::GetText(943) + in + QStringLiteral("mm"));
     EXPECT_EQ(Find<QLabel>(Page.get(), "Label6")->text(), environment::GetText(941) + in + QStringLiteral("mm"));
     Picture(Page.get(), QStringLiteral("radiators_distances"));
+}
+
+// A room of three radiators on the page as wide as a window on a 1024 x 768 screen leaves it beside
+// the tree: every caption and label whole, the distance labels over their picture apart.
+TEST_F(RadiatorPage, ThreeRadiatorsBesideTheTreeOfA1024x768WindowShowEveryTextWhole)
+{
+    for (int i = 0; i < 3; ++i)
+        AddRadiator(Room);
+    Page->resize(724, 560);
+    ShowGroup(0);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Page->Frame(i)->isVisible()) << i;
+    EXPECT_LE(Page->minimumSizeHint().width(), 724) << "the page needs more room than the window leaves it";
+    EXPECT_EQ(Page->width(), 724);
+    const QStringList cuts = testsupport::CutTexts(*Page);
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
+    auto* distances = Find<QLabel>(Page.get(), "imgNahMittelFern");
+    EXPECT_EQ(distances->visibleRegion(), QRegion(distances->rect())) << "the distance picture is cut";
+    QRect previous;
+    for (const char* name : {"lNah", "lMittel", "lWeit"}) {
+        auto* label = Find<QLabel>(Page.get(), name);
+        EXPECT_TRUE(distances->rect().contains(label->geometry())) << name;
+        EXPECT_FALSE(label->geometry().intersects(previous)) << name;
+        previous = label->geometry();
+    }
+    Picture(Page.get(), QStringLiteral("radiators_three_1024"));
 }
 
 TEST_F(RadiatorPage, EveryKindOfTheKindListHasItsPicture)
