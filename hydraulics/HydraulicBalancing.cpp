@@ -32,6 +32,7 @@ namespace {
 constexpr double minAvailablePressure = 50.0;
 constexpr double minStageHead = 10.0;
 constexpr double kvLowerLimit = 0.02;
+constexpr int pumpPage = 4;
 
 double HeatedAreaOf(const TModelVirCircuit& circuit)
 {
@@ -137,6 +138,12 @@ void WarnControllerLimit(TModelVirCircuit& circuit, int text, double limit)
     circuit.AvailablePressure = limit;
 }
 
+// A controlled pump's range ends below the head the circuit needs.
+QString RangeTooSmallText(double needed)
+{
+    return environment::GetText(6063) + QLatin1Char(' ') + FormatArgs(environment::GetText(6064), {qint64(Round(needed))});
+}
+
 // The pump step of the balancing; false when it blocked (messages given).
 bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
 {
@@ -144,7 +151,7 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
     if (!circuit.IsPumpControlled) {
         const TPumpStageHeads& heads = context.PumpStageHeads;
         if (heads[0] == 0.0) {
-            Block(circuit, context, environment::GetText(5690), 4);
+            Block(circuit, context, environment::GetText(5690), pumpPage);
             return false;
         }
         if (heads[0] < minStageHead) {
@@ -185,10 +192,15 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
             circuit.AvailablePressure = circuit.PumpHeadDesign;
         }
         circuit.Foerderhoehe = circuit.AvailablePressure;
+        // A range that ends below the head fails the circuit as a stage pump does: valves preset
+        // for a head the pump never delivers are no result. A curve without a head at the flow was
+        // told by the pump's evaluation as a warning, and the circuit is still balanced.
+        if (hi > 0.0 && hi < circuit.AvailablePressure) {
+            Block(circuit, context, RangeTooSmallText(circuit.AvailablePressure), pumpPage);
+            return false;
+        }
         if (hi < circuit.AvailablePressure) {
-            // The pump cannot reach the head: say so, and still give the valves what it can deliver.
-            const QString text = environment::GetText(6063) + QLatin1Char(' ') +
-                                 FormatArgs(environment::GetText(6064), {qint64(Round(circuit.AvailablePressure))});
+            const QString text = RangeTooSmallText(circuit.AvailablePressure);
             CalcLog(3, lkWarning, text);
             Warn(circuit, text);
         }
@@ -205,6 +217,27 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
     if (circuit.AvailablePressure < minAvailablePressure)
         circuit.AvailablePressure = minAvailablePressure;
     return true;
+}
+
+// The first building's pump is not sized, yet one whose entered curve cannot give the head the
+// circuit needs fails it as a sized one does; a pump without a curve (no head at the flow) is not
+// judged. False when it failed (messages given).
+bool UnsizedPumpReachesHead(TModelVirCircuit& circuit, TCalcContext& context)
+{
+    if (circuit.IsPumpControlled) {
+        const double hi = circuit.PumpControlledTo;
+        if (hi <= 0.0 || hi >= circuit.PumpHeadDesign)
+            return true;
+        Block(circuit, context, RangeTooSmallText(circuit.PumpHeadDesign), pumpPage);
+        return false;
+    }
+    const TPumpStageHeads& heads = context.PumpStageHeads;
+    const int steps = std::clamp(circuit.CountSteps, 0, int(heads.size()));
+    const double strongest = steps > 0 ? *std::max_element(heads.begin(), heads.begin() + steps) : 0.0;
+    if (strongest <= 0.0 || strongest >= circuit.PumpHeadDesign)
+        return true;
+    Block(circuit, context, environment::GetText(5691), pumpPage);
+    return false;
 }
 
 // Controller of a circuit without a pump of its own.
@@ -357,6 +390,8 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
             return true;
     } else {
         circuit.Foerderhoehe = 0.0;
+        if (circuit.HasPump && !UnsizedPumpReachesHead(circuit, context))
+            return true;
         ApplyControllerOnly(circuit);
     }
 

@@ -44,4 +44,16 @@ inline void WeakPumps(calc::TModelVirBuilding& variant)
     }
 }
 
+// A variant that fails: the example house's controlled pump, whose setting range at the flow ends far
+// below the head a 300 m strand needs.
+inline void WeakControlledPumps(calc::TModelVirBuilding& variant)
+{
+    for (calc::TModelVirCore* o : variant.Circuits()) {
+        auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+        ASSERT_TRUE(circuit->HasPump && circuit->IsPumpControlled);
+        circuit->MaxLaenge = 300;
+        ASSERT_TRUE(circuit->Save(false));
+    }
+}
+
 } // namespace programtest

@@ -808,6 +808,15 @@ TEST_F(CommandWalkFailing, PumpsTooWeakForALongStrandAreToldAndNeverShownAsAResu
     WalkFailing(WeakPumps, QStringLiteral("pumps too weak"));
 }
 
+TEST_F(CommandWalkFailing, AControlledPumpTooWeakForALongStrandIsToldAndNeverShownAsAResult)
+{
+    WalkFailing(WeakControlledPumps, QStringLiteral("controlled pump too weak"));
+    auto* circuit = Variant()->Circuits().Item<calc::TModelVirCircuit>(0);
+    const QString errors = OwnErrors(*circuit).join(QLatin1Char('\n'));
+    EXPECT_TRUE(errors.contains(QStringLiteral("Der Einstellbereich der geregelten Pumpe reicht nicht aus. Benötigt werden ")))
+        << errors.toStdString();
+}
+
 TEST_F(CommandWalkFailing, ARadiatorWithoutASizeIsToldAndNeverShownAsAResult)
 {
     WalkFailing(ARadiatorWithoutASize, QStringLiteral("radiator without a size"));

@@ -122,6 +122,44 @@ TEST_F(PrintVariant, PumpsTooWeakForTheStrandPrintNothingAndEveryPrintCommandSay
     ExpectEveryPrintCommandSaysWhy(WeakPumps);
 }
 
+TEST_F(PrintVariant, AControlledPumpTooWeakForTheStrandPrintsNothingAndEveryPrintCommandSaysWhy)
+{
+    ExpectEveryPrintCommandSaysWhy(WeakControlledPumps);
+}
+
+// The house itself with a 300 m strand: its pump is not sized, but its range at the flow ends far
+// below the head the strand needs. No report prints its presettings as a result; those that print
+// the house say why.
+TEST_F(PrintVariant, TheHousesOwnControlledPumpTooWeakForTheStrandPrintsNothing)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    auto* house = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* circuit = house->Circuits().Item<calc::TModelVirCircuit>(0);
+    ASSERT_TRUE(circuit->HasPump && circuit->IsPumpControlled);
+    circuit->MaxLaenge = 300;
+    ASSERT_TRUE(circuit->Save(true));
+    int refused = 0;
+    for (const char* command : {"mbRaum", "FileDruck1", "FileDruck2", "FileDruck3", "FileDruck4", "mbKfWPrint", "FileDruck5",
+                                "FileKesselDruck"}) {
+        SCOPED_TRACE(command);
+        ClickNode(Form->TreeFrame()->FindNode(circuit));
+        Dialogs.Requests.clear();
+        Printed.clear();
+        Run(command);
+        QApplication::processEvents();
+        EXPECT_TRUE(Printed.isEmpty());
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        const QString told = Dialogs.Requests[0].Msg;
+        if (!told.startsWith(QStringLiteral("Es wird nichts gedruckt")))
+            continue; // a report of variants only
+        ++refused;
+        EXPECT_TRUE(told.contains(QStringLiteral("Der Einstellbereich der geregelten Pumpe reicht nicht aus. Benötigt werden ")))
+            << told.toStdString();
+    }
+    EXPECT_GE(refused, 4);
+    EXPECT_EQ(circuit->State, calc::stError);
+}
+
 TEST_F(PrintVariant, TwoRadiatorsWithoutANewStatePrintNothingAndEveryPrintCommandSaysWhy)
 {
     ExpectEveryPrintCommandSaysWhy(ClearTwoRadiators);

@@ -257,7 +257,8 @@ TEST_F(CircuitCalc, PumpStagesControllerAndOverflowValve)
         {"second stage", false, {60, 120, 180}, 0, 0, 0, false, 0, 0, stOk, 120, "2", 0},
         {"no stage enough", false, {20, 40, 60}, 0, 0, 0, false, 0, 0, stError, 100, "-", 5691},
         {"controlled above design", true, {}, 150, 300, 0, false, 0, 0, stWarning, 150, "-", 6270},
-        {"controlled range too small", true, {}, 40, 80, 0, false, 0, 0, stWarning, 100, "-", 6063},
+        {"controlled range too small", true, {}, 40, 80, 0, false, 0, 0, stError, 100, "-", 6063},
+        {"controlled without head at the flow", true, {}, 0, 0, 0, false, 0, 0, stWarning, 100, "-", 6063},
         {"overflow below design", true, {}, 40, 300, 90, false, 0, 0, stError, 100, "-", 5689},
         {"controller range below design", true, {}, 40, 300, 0, true, 30, 60, stOk, 60, "-", 6062},
     };
@@ -316,6 +317,52 @@ TEST_F(CircuitCalc, PumpStagesControllerAndOverflowValve)
     EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
     EXPECT_EQ(c->AvailablePressure, 200.0);
     EXPECT_NEAR(far->ValveDifferentialPressure, 120.0 - c->PipePressureLoss, 1e-9);
+}
+
+TEST_F(CircuitCalc, TheFirstBuildingsPumpIsNotSizedButFailsTheCircuitWhenItsCurveCannotGiveTheHead)
+{
+    // The design head is 100 mbar; the pump's head at the flow comes from its curve (0: no curve).
+    struct Case
+    {
+        const char* Name;
+        bool Controlled; TPumpStageHeads Heads; double To;
+        unsigned char State; const char* Text;
+    };
+    const Case cases[] = {
+        {"controlled range too small", true, {}, 80, stError, "Der Einstellbereich der geregelten Pumpe reicht nicht aus. Benötigt werden 100 mbar."},
+        {"controlled range enough", true, {}, 300, stOk, nullptr},
+        {"controlled without curve", true, {}, 0, stOk, nullptr},
+        {"no stage enough", false, {20, 40, 60}, 0, stError, "Keine Pumpenstufe erreicht die benötigte Förderhöhe."},
+        {"last stage enough", false, {20, 40, 120}, 0, stOk, nullptr},
+        {"stages without curve", false, {0, 0, 0}, 0, stOk, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TModelVirCircuit* c = NewCircuit();
+        TModelVirRadiator* r = AddRoomWithRadiator(c, 40.0);
+        c->HasPump = true;
+        c->IsPumpControlled = k.Controlled;
+        c->CountSteps = 3;
+        c->PumpControlledFrom = k.To > 0 ? 40 : 0;
+        c->PumpControlledTo = k.To;
+        EXPECT_TRUE(c->Save(false));
+        ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+        c->State = stOk;
+        c->Messages().Clear();
+        CalcPumpHead(*c);
+        ASSERT_EQ(c->PumpHeadDesign, 100.0);
+        Context.PumpStageHeads = k.Heads;
+        EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+        EXPECT_EQ(c->State, k.State);
+        EXPECT_EQ(c->Foerderhoehe, 0.0) << "not sized";
+        if (k.Text) {
+            EXPECT_TRUE(HasMessage(c->Messages(), c->Name + QStringLiteral(": ") + QString::fromUtf8(k.Text), mkFehler));
+            // no presetting from a head the pump never gives
+            EXPECT_EQ(r->RequiredKv, 0.0);
+        } else {
+            EXPECT_GT(r->RequiredKv, 0.0);
+        }
+    }
 }
 
 TEST_F(CircuitCalc, NoPressureLeftForTheValves)
