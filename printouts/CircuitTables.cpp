@@ -9,6 +9,7 @@
 #include "PrintCanvas.h"
 #include "PrntCopy.h"
 #include "ProgrammMeldungen.h"
+#include "frmMeldungI18N.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
@@ -305,7 +306,7 @@ void MainTitleRow(const TProjectPrintState& s)
         print::PrntCopyTextCC(calculatedEnd + 1, y1, l.Right, y2, environment::GetText(5574));
         separators();
     } else {
-        print::PrntCopyTextCC(l.Left, y1, l.Right, y2, environment::GetText(2582));
+        print::PrntCopyTextCC(l.Left, y1, l.Right, y2, RoomLoadsTitle());
     }
 }
 
@@ -580,6 +581,16 @@ void GatherTableCells(TProjectPrintState& s, int kind)
     default:
         break;
     }
+}
+
+QString RoomLoadsHeading()
+{
+    return environment::TextOrFallback(9722, "Raumheizlasten");
+}
+
+QString RoomLoadsTitle()
+{
+    return environment::TextOrFallback(9723, "Raum und Heizlast");
 }
 
 void PrintTableHead(TProjectPrintState& s, int table)

@@ -22,6 +22,11 @@ struct TProjectPrintState;
 void PrintCircuitTables(TProjectPrintState& state);
 /// Table 0: the main table head of the state's kind; tables 1 to 4: the building-element tables.
 void PrintTableHead(TProjectPrintState& state, int table);
+
+// The rooms' heat-load table of the heat-load and results reports: the heading above it and the
+// title of its head (it lists rooms, not radiators nor elements).
+QString RoomLoadsHeading();
+QString RoomLoadsTitle();
 /// Queues the gathering of the cells of the tables the printout of that kind fits to its cells (the
 /// main tables; the funding documentation's four tables), a circuit per step, before what is queued
 /// after it draws their heads.

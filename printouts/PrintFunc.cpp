@@ -265,8 +265,8 @@ void PrintReport(TProjectPrintState& s, const TModelVirProject& project)
         }
     l.HeadingMode = true;
     if ((s.Kind == pkHeatLoad || s.Kind == pkBuildingResults) && hasRooms) {
-        s.SectionCaption = environment::GetText(364);
-        DrawHeadingBar(environment::GetText(364), QString(), 2, true);
+        s.SectionCaption = RoomLoadsHeading();
+        DrawHeadingBar(RoomLoadsHeading(), QString(), 2, true);
         l.HeadingMode = false;
         NewLine(1);
         l.Y -= 27;

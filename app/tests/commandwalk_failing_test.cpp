@@ -714,9 +714,11 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPumpKindChangeShowsTheChangedPump)
     auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(0);
     circuit->MaxLaenge = 300;
     ASSERT_TRUE(circuit->Save(true));
+    // The controlled pump's run: its range falls short of the strand's head, which fails the circuit.
     const QString controlled = QStringLiteral("geregelte Pumpe (");
+    const QString rangeShort = environment::GetText(6063);
     const QString before = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
-    ASSERT_TRUE(before.contains(controlled)) << before.toStdString();
+    ASSERT_TRUE(before.contains(rangeShort)) << before.toStdString();
     ASSERT_TRUE(circuit->IsPumpControlled);
 
     ClickNode(Form->TreeFrame()->FindNode(circuit));
@@ -734,6 +736,7 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPumpKindChangeShowsTheChangedPump)
 
     const QString after = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
     EXPECT_FALSE(after.contains(controlled)) << after.toStdString();
+    EXPECT_FALSE(after.contains(rangeShort)) << after.toStdString();
     EXPECT_TRUE(after.contains(QStringLiteral("keine Förderhöhe"))) << after.toStdString();
 }
 

@@ -51,4 +51,6 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (5901, 'Bitte installieren Sie einen PDF-Betrachter', 'Please install a PDF viewer'),
   (5902, 'und versuchen Sie es danach erneut.', 'and then try again.'),
   (5959, 'Herrn', 'Mr'),
-  (6103, 'keine Pumpe im Heizkreis', 'no pump in the circuit');
+  (6103, 'keine Pumpe im Heizkreis', 'no pump in the circuit'),
+  (9722, 'Raumheizlasten', 'Heat loads of the rooms'),
+  (9723, 'Raum und Heizlast', 'Room and heat load');

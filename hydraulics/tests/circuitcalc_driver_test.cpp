@@ -673,6 +673,9 @@ protected:
             EXPECT_TRUE(panel->Save(false));
             Panels.push_back(panel);
         }
+        // A pump whose range serves the larger circuit: one that cannot give its head fails it.
+        Circuit->PumpControlledTo = 1000.0;
+        EXPECT_TRUE(Circuit->Save(false));
         Variant->SetRecalcNeeded(0);
         Preset->HKTyp = 2;
         Preset->IsGliedLaenge = Preset->IsTiefeTyp = Preset->IsHoehe = true;

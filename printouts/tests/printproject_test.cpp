@@ -2,6 +2,7 @@
 // failures, and the text a PDF of it holds.
 
 #include "PrintoutsTestSupport.h"
+#include "CircuitTables.h"
 #include "../../catalogdb/tests/ShippedHeatPumps.h"
 
 #include "ForAll.h"
@@ -277,16 +278,23 @@ TEST_F(PrintProjectTest, EveryHeadOfTheReportTablesStandsOverItsOwnColumnInsideI
         for (int i = 0; i < c.ExtraRooms; ++i)
             Room(Second, QStringLiteral("Raum %1").arg(i + 1), 500);
         Print(c.Kind);
-        const std::vector<prttest::TTableHead> heads =
+        // Each table is found by its own title: the rooms' by theirs, the radiators' by theirs.
+        const std::vector<prttest::TTableHead> roomHeads =
+            prttest::TableHeads(Pages, QStringLiteral("TextCC"), RoomLoadsTitle());
+        const std::vector<prttest::TTableHead> radiatorHeads =
             prttest::TableHeads(Pages, QStringLiteral("TextCC"), environment::GetText(2582));
-        ASSERT_EQ(heads.size(), c.RadiatorHeads.size());
-        for (size_t h = 0; h < heads.size(); ++h) {
-            SCOPED_TRACE(testing::Message() << "head " << h + 1);
-            ASSERT_EQ(heads[h].RowEdges, c.RadiatorHeads[h] ? radiatorEdges : roomEdges);
-            EXPECT_EQ(heads[h].Texts, c.RadiatorHeads[h] ? radiatorTexts : roomTexts);
-            // A line through the band at every column edge, each text inside its own column.
-            for (const std::string& fault : prttest::HeadFaults(heads[h]))
-                ADD_FAILURE() << fault;
+        ASSERT_EQ(roomHeads.size(), size_t(std::count(c.RadiatorHeads.begin(), c.RadiatorHeads.end(), false)));
+        ASSERT_EQ(radiatorHeads.size(), size_t(std::count(c.RadiatorHeads.begin(), c.RadiatorHeads.end(), true)));
+        for (const bool radiators : {false, true}) {
+            const std::vector<prttest::TTableHead>& heads = radiators ? radiatorHeads : roomHeads;
+            for (size_t h = 0; h < heads.size(); ++h) {
+                SCOPED_TRACE(testing::Message() << (radiators ? "radiators' head " : "rooms' head ") << h + 1);
+                ASSERT_EQ(heads[h].RowEdges, radiators ? radiatorEdges : roomEdges);
+                EXPECT_EQ(heads[h].Texts, radiators ? radiatorTexts : roomTexts);
+                // A line through the band at every column edge, each text inside its own column.
+                for (const std::string& fault : prttest::HeadFaults(heads[h]))
+                    ADD_FAILURE() << fault;
+            }
         }
         for (size_t i = 0; i < Pages.size(); ++i)
             SavePng(i, true, QStringLiteral("heads_kind%1_rooms%2_page%3").arg(c.Kind).arg(c.ExtraRooms).arg(i + 1));
@@ -433,7 +441,7 @@ TEST_F(PrintProjectTest, FootnoteAndRoomHeadingComeOnlyWithWhatTheyBelongTo)
     const QString footnote = QStringLiteral("*1)    ") + environment::GetText(5757);
     Print(pkHeatLoad);
     EXPECT_TRUE(HasLineContaining(AllLines(), footnote));
-    EXPECT_TRUE(HasLineContaining(AllLines(), environment::GetText(364)));
+    EXPECT_TRUE(HasLineContaining(AllLines(), RoomLoadsHeading()));
 
     // No load typed in by hand: no mark, no footnote.
     Bath->ManuelleEingabeHL = false;
@@ -447,7 +455,33 @@ TEST_F(PrintProjectTest, FootnoteAndRoomHeadingComeOnlyWithWhatTheyBelongTo)
     Pages.clear();
     Print(pkHeatLoad, empty);
     ASSERT_FALSE(Pages.empty());
-    EXPECT_FALSE(HasLineContaining(AllLines(), environment::GetText(364)));
+    EXPECT_FALSE(HasLineContaining(AllLines(), RoomLoadsHeading()));
+}
+
+TEST_F(PrintProjectTest, TheRoomsTableStandsUnderItsOwnHeadingNotTheElements)
+{
+    // The heading bar right above the rooms' table, and the title of that table's head.
+    for (const int kind : {pkHeatLoad, pkBuildingResults}) {
+        SCOPED_TRACE(kind);
+        Pages.clear();
+        Print(kind);
+        const QStringList lines = AllLines();
+        EXPECT_FALSE(HasLineContaining(lines, environment::GetText(364))) << "no heading of the elements: none is listed";
+        const auto at = [&lines](const QString& text) {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (lines[i].endsWith(text))
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype heading = at(QStringLiteral("Raumheizlasten"));
+        const qsizetype title = at(QStringLiteral("Raum und Heizlast"));
+        ASSERT_GE(heading, 0);
+        ASSERT_GT(title, heading);
+        // Between them only the head's band: no other heading or title.
+        for (qsizetype i = heading + 1; i < title; ++i)
+            EXPECT_FALSE(lines[i].startsWith(QStringLiteral("TextCC")) || lines[i].startsWith(QStringLiteral("TextLC")))
+                << lines[i].toStdString();
+    }
 }
 
 TEST_F(PrintProjectTest, PdfOfEachReportHoldsTheProjectNameAndItsLoads)
