@@ -274,6 +274,7 @@ TEST_F(CalcMessagesAlike, EveryPlaceListsTheSameMessagesEachNamingItsObject)
     // Each place lists them all: the page of "Alle Heizkreise berechnen", the building's result page
     // and each circuit's (its own with those of building and plant).
     const QString buildingPage = ResultPageOf(*building);
+    testsupport::SavePicture(*Form, QStringLiteral("calc_messages_building"));
     for (const QString& text : listed) {
         EXPECT_TRUE(afterCalcAll.contains(text)) << "after Alle Heizkreise berechnen: " << text.toStdString();
         EXPECT_TRUE(buildingPage.contains(text)) << "the building's page: " << text.toStdString();
@@ -281,6 +282,7 @@ TEST_F(CalcMessagesAlike, EveryPlaceListsTheSameMessagesEachNamingItsObject)
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(cases[i].Way);
         const QString page = ResultPageOf(*circuits[size_t(i)]);
+        testsupport::SavePicture(*Form, QStringLiteral("calc_messages_circuit_%1").arg(i + 1));
         std::vector<const calc::TModelVirCore*> own = head;
         own.insert(own.end(), {circuits[size_t(i)], circuits[size_t(i)]->Rooms().First(), radiators[size_t(i)]});
         for (const QString& text : TextsOf(own))
