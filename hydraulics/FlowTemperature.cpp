@@ -725,7 +725,8 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
         Trace(TraceLevel, QStringLiteral("Bitte Eingabeparameter kontrollieren"));
         if (!IsInFirstBuilding(circuit))
             circuit.Messages().Add(TMeldung::CreateForObjectWithPage(
-                circuit.Building, environment::GetText(txtVariantNoTemperature) + environment::GetText(txtCheckPresets),
+                circuit.Building,
+                CircuitMessageText(circuit, environment::GetText(txtVariantNoTemperature) + environment::GetText(txtCheckPresets)),
                 mkFehler, 3));
         if (circuit.WorstRadiator && !SimpleEntry(circuit))
             circuit.WorstRadiator->Messages().Add(

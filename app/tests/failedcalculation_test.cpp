@@ -15,6 +15,7 @@
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
 
+#include <QDateTime>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -234,7 +235,14 @@ TEST_F(CalcMessagesAlike, EveryPlaceListsTheSameMessagesEachNamingItsObject)
     }
 
     ClickNode(Form->TreeFrame()->FindNode(building));
+    // The log names what the run found too.
+    QStringList logged;
+    environment::Log().SetOnLogEntry([&logged](const QString& text, int, const QString&, const QDateTime&) {
+        if (text.startsWith(QStringLiteral("Meldung: ")))
+            logged << text.mid(9);
+    });
     Run("acCalcAll");
+    environment::Log().SetOnLogEntry(nullptr);
     ASSERT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << "a circuit in error brings its messages up";
     const QString afterCalcAll = ShownMessages();
 
@@ -304,6 +312,8 @@ TEST_F(CalcMessagesAlike, EveryPlaceListsTheSameMessagesEachNamingItsObject)
     sortedListed.sort();
     sortedReasons.sort();
     EXPECT_EQ(sortedReasons.join(QLatin1Char('\n')).toStdString(), sortedListed.join(QLatin1Char('\n')).toStdString());
+    logged.sort();
+    EXPECT_EQ(logged.join(QLatin1Char('\n')).toStdString(), sortedListed.join(QLatin1Char('\n')).toStdString()) << "the log";
 }
 
 } // namespace
