@@ -1,6 +1,7 @@
 #include "CalcDriver.h"
 
 #include "CalcEnvironment.h"
+#include "CalcMessages.h"
 #include "CalcSql.h"
 #include "CalcSteps.h"
 #include "CircuitPreparation.h"
@@ -248,6 +249,13 @@ void SettleBuilding(TModelVirBuilding& building, bool written)
     building.KeepCalculationMessages();
 }
 
+// The log names what the run found as the pages and a refused printout list it.
+void LogMessages(const TModelVirBuilding& building, const TModelVirCircuit* only)
+{
+    for (const QString& text : CalcMessageTexts(building, only))
+        CalcLog(3, environment::lkInfo, QStringLiteral("Meldung: ") + text);
+}
+
 } // namespace
 
 void TCalcDriver::KeepOutcome(const std::vector<TModelVirCircuit*>& circuits)
@@ -325,8 +333,10 @@ int TCalcDriver::RunCircuits(const std::function<TModelVirCircuit*()>& next)
             writes.Flush();
             inSavepoint = false;
             ExecInTransaction(db, QStringLiteral("release calc_circuit"));
-            if (circuit->Building)
+            if (circuit->Building) {
                 SettleBuilding(*circuit->Building, true);
+                LogMessages(*circuit->Building, circuit);
+            }
             if (ICalcTreeSync* sync = CalcTreeSync())
                 sync->RecheckState(circuit);
         } catch (const std::exception& e) {
@@ -434,6 +444,8 @@ TCalcSteps TCalcDriver::RunSteps(TRequest request, TCalcOutcome& outcome)
             ReportWriteFailure();
         co_return;
     }
+    if (settled)
+        LogMessages(*settled, building ? nullptr : circuit);
     FSaved = true;
     outcome = result ? TCalcOutcome::Done : TCalcOutcome::Failed;
 }
@@ -575,7 +587,7 @@ void TCalcDriver::ReportResizing(TModelVirCircuit& circuit, bool gaveUp)
         if (r->Saniert)
             Trace(TraceLevel, TModelVirCircuit::RenovatedRadiatorText(*r));
     if (gaveUp && circuit.State == stError)
-        Trace(TraceLevel, environment::GetText(txtResizingGaveUp) + QStringLiteral(": ") + circuit.Name);
+        Trace(TraceLevel, CircuitMessageText(circuit, environment::GetText(txtResizingGaveUp)));
 }
 
 TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)

@@ -1,6 +1,7 @@
 #include "FlowTemperature.h"
 
 #include "CalcContext.h"
+#include "CalcMessages.h"
 #include "CalcEnvironment.h"
 #include "FlowLimit.h"
 #include "HydraulicBalancing.h"
@@ -84,11 +85,6 @@ std::vector<TModelVirRadiator*> LoadedRadiatorsOf(const TModelVirCircuit& circui
 double RoomTemperature(const TModelVirRadiator& radiator)
 {
     return radiator.Room ? radiator.Room->NormInnenTemperatur : 20.0;
-}
-
-QString RoomName(const TModelVirRadiator& radiator)
-{
-    return radiator.Room ? radiator.Room->Name : QString();
 }
 
 TModelVirPlant* FirstPlantOf(const TModelVirCircuit& circuit)
@@ -277,12 +273,11 @@ bool AboveLimit(double maximum, double t)
 // No worst radiator to work from: the circuit's error messages and state; the calculation stops.
 void StopWithoutWorstRadiator(TModelVirCircuit& circuit, TCalcContext& context)
 {
-    circuit.Messages().Add(TMeldung::Create(environment::GetText(txtNoWorstRadiator), mkFehler));
+    circuit.Messages().Add(TMeldung::Create(CircuitMessageText(circuit, environment::GetText(txtNoWorstRadiator)), mkFehler));
     Trace(TraceLevel, QStringLiteral("Berechnung gestoppt, da unguenstigster radiator nicht gesetzt"));
     circuit.State = stError;
     circuit.LastMessageText = environment::GetText(txtStoppedNoWorst);
-    circuit.Messages().Add(
-        TMeldung::Create(circuit.Name + QStringLiteral(": ") + environment::GetText(txtStoppedNoWorst), mkFehler));
+    circuit.Messages().Add(TMeldung::Create(CircuitMessageText(circuit, environment::GetText(txtStoppedNoWorst)), mkFehler));
     context.ShowState(&circuit);
 }
 
@@ -326,8 +321,7 @@ bool ScanRadiators(TModelVirCircuit& circuit, TCalcContext& context, TModelVirRa
             circuit.LastMessageText = environment::GetText(txtNoFlowTemperature);
             circuit.Messages().Add(TMeldung::CreateForObject(
                 &worst,
-                RoomName(worst) + QLatin1Char(' ') + worst.Name + QStringLiteral(": ") +
-                    environment::GetText(txtRadiatorNeverEnough) + environment::GetText(txtEnlargeRadiator),
+                RadiatorMessageText(worst, environment::GetText(txtRadiatorNeverEnough) + environment::GetText(txtEnlargeRadiator)),
                 mkFehler));
             Trace(TraceLevel, QStringLiteral("Berechnung gestoppt"));
             context.ShowState(&worst);
@@ -346,11 +340,8 @@ bool ScanRadiators(TModelVirCircuit& circuit, TCalcContext& context, TModelVirRa
                                              "Vorlauftemperaturen zu gering."));
             circuit.State = stError;
             worst.LastMessageText = FormatArgs(environment::GetText(txtWorstBelowMinimum), {qint64(Round(minimum))});
-            worst.Messages().Add(TMeldung::CreateForObjectWithPage(circuit.Building,
-                                                                   RoomName(worst) + QLatin1Char(' ') + worst.Name +
-                                                                       QStringLiteral(": ") +
-                                                                       environment::GetText(txtBelowPlantMinimum),
-                                                                   mkFehler, 3));
+            worst.Messages().Add(TMeldung::CreateForObjectWithPage(
+                circuit.Building, RadiatorMessageText(worst, environment::GetText(txtBelowPlantMinimum)), mkFehler, 3));
             Trace(TraceLevel, QStringLiteral("Berechnung gestoppt"));
             context.ShowState(&worst);
             return false;
@@ -666,7 +657,7 @@ bool ApplySelection(TModelVirCircuit& circuit, TCalcContext& context, int mode, 
     bool result = true;
     if (circuit.Volumenstrom == 0.0) {
         // Nothing flows: balancing and presetting would work on nothing.
-        circuit.Messages().Add(TMeldung::Create(environment::GetText(txtZeroVolumeFlow), mkFehler));
+        circuit.Messages().Add(TMeldung::Create(CircuitMessageText(circuit, environment::GetText(txtZeroVolumeFlow)), mkFehler));
         circuit.State = stError;
         circuit.LastMessageText = environment::GetText(txtZeroVolumeFlow);
         context.ShowState(&circuit);
@@ -714,7 +705,7 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
                 ++m;
             needed = std::max(needed, m);
             r->Messages().Add(TMeldung::Create(
-                r->Name + QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = ") + QString::number(limit) +
+                RadiatorLabel(*r) + QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = ") + QString::number(limit) +
                     QStringLiteral(" °C nicht betrieben werden. Die minimale zulässige Vorlauftemperatur ist ") +
                     QString::number(m) + QStringLiteral(" °C."),
                 mkHinweis));
@@ -734,13 +725,12 @@ void ReportNoFlowTemperature(TModelVirCircuit& circuit, TCalcContext& context)
         Trace(TraceLevel, QStringLiteral("Bitte Eingabeparameter kontrollieren"));
         if (!IsInFirstBuilding(circuit))
             circuit.Messages().Add(TMeldung::CreateForObjectWithPage(
-                circuit.Building, environment::GetText(txtVariantNoTemperature) + environment::GetText(txtCheckPresets),
+                circuit.Building,
+                CircuitMessageText(circuit, environment::GetText(txtVariantNoTemperature) + environment::GetText(txtCheckPresets)),
                 mkFehler, 3));
         if (circuit.WorstRadiator && !SimpleEntry(circuit))
-            circuit.WorstRadiator->Messages().Add(TMeldung::Create(
-                environment::GetText(txtWorstRadiator) + QStringLiteral(": ") + RoomName(*circuit.WorstRadiator) +
-                    QStringLiteral(" --> ") + circuit.WorstRadiator->Name,
-                mkHinweis));
+            circuit.WorstRadiator->Messages().Add(
+                TMeldung::Create(RadiatorMessageText(*circuit.WorstRadiator, environment::GetText(txtWorstRadiator)), mkHinweis));
         circuit.LastMessageText = environment::GetText(txtNoValidTemperature);
         const QString reason = TooColdReason(circuit, flowLimit, limit, needed);
         if (!reason.isEmpty())

@@ -1,6 +1,7 @@
 #include "RadiatorResizing.h"
 
 #include "CalcEnvironment.h"
+#include "CalcMessages.h"
 #include "FlowTemperature.h"
 #include "RadiatorBaseData.h"
 #include "modBuilding.h"
@@ -328,7 +329,7 @@ void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
         if (++round > MaxRounds) {
             CalcLog(2, environment::lkError,
                     QStringLiteral("ResizeReferenceRadiator: Abbruch nach %1 Runden: %2").arg(MaxRounds).arg(r->Name));
-            circuit.Messages().Add(TMeldung::Create(environment::GetText(txtResizingGaveUp), mkFehler));
+            circuit.Messages().Add(TMeldung::Create(CircuitMessageText(circuit, environment::GetText(txtResizingGaveUp)), mkFehler));
             break;
         }
         if (firstRound && BringIntoLimits(*r, p, typeChanged, false)) {
@@ -343,7 +344,7 @@ void TRadiatorResizing::ResizeReferenceRadiator(TModelVirCircuit& circuit)
             if (closedOnce) {
                 r->ResizedInPass = true;
                 if (!r->GrowAsOtherType(upper))
-                    circuit.Messages().Add(TMeldung::Create(environment::GetText(txtResizingGaveUp), mkFehler));
+                    circuit.Messages().Add(TMeldung::Create(CircuitMessageText(circuit, environment::GetText(txtResizingGaveUp)), mkFehler));
                 break;
             }
             closedOnce = true;

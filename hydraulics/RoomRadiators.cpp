@@ -1,6 +1,7 @@
 #include "RoomRadiators.h"
 
 #include "CalcContext.h"
+#include "CalcMessages.h"
 #include "CalcEnvironment.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
@@ -11,7 +12,7 @@ namespace calc {
 
 namespace {
 
-constexpr int txtCoverageRoom = 6050, txtCoverageRated = 6051, txtCoverageLoad = 6052;
+constexpr int txtCoverageRated = 6051, txtCoverageLoad = 6052;
 constexpr int txtRoomRadiatorsTooSmall = 5739;
 // Coverage at or below which a room's radiators are reported as too small.
 constexpr double coverageLimit = 0.9;
@@ -30,9 +31,7 @@ TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room, const TCalcContext* co
     }
     const double heatLoad = room.NormHeizlast;
     const double coverage = heatLoad == 0.0 ? 0.0 : outputSum / heatLoad;
-    const QString format = environment::GetText(txtCoverageRoom) + QLatin1Char(' ') +
-                           environment::GetText(txtCoverageRated) + QLatin1Char(' ') +
-                           environment::GetText(txtCoverageLoad);
+    const QString format = environment::GetText(txtCoverageRated) + QLatin1Char(' ') + environment::GetText(txtCoverageLoad);
 
     TModelVirRadiator* representative = nullptr;
     double previousRated = 0.0;
@@ -43,9 +42,9 @@ TModelVirRadiator* RoomWorstRadiator(TModelVirRoom& room, const TCalcContext* co
         // A radiator without output has its own error; a coverage of 0 W says nothing more.
         if (coverage <= coverageLimit && radiator->NormLeistung75_65_20 >= 1.0) {
             radiator->Messages().Add(TMeldung::Create(
-                FormatArgs(format, {room.Name, radiator->Name,
-                                    static_cast<qlonglong>(environment::Round(radiator->NormLeistung75_65_20)),
-                                    static_cast<qlonglong>(environment::Round(radiator->Leistung))}),
+                RadiatorMessageText(*radiator,
+                                    FormatArgs(format, {static_cast<qlonglong>(environment::Round(radiator->NormLeistung75_65_20)),
+                                                        static_cast<qlonglong>(environment::Round(radiator->Leistung))})),
                 mkWarnung));
             radiator->State = stWarning;
             room.LastMessageText = environment::GetText(txtRoomRadiatorsTooSmall);

@@ -2,6 +2,7 @@
 
 #include "CalcContext.h"
 #include "CalcEnvironment.h"
+#include "CalcMessages.h"
 #include "CalcSql.h"
 #include "FlowLimit.h"
 #include "modBuilding.h"
@@ -728,8 +729,7 @@ unsigned char TModelVirCircuit::Check()
 
 QString TModelVirCircuit::RenovatedRadiatorText(const TModelVirRadiator& radiator)
 {
-    return FormatArgs(environment::GetText(txtRadiatorResized),
-                      {(radiator.Room ? radiator.Room->Name + QLatin1Char(' ') : QString()) + radiator.Name});
+    return RadiatorMessageText(radiator, environment::GetText(txtRadiatorResized));
 }
 
 bool TModelVirCircuit::ShownAsReplaced(const TModelVirRadiator& radiator) const

@@ -1,6 +1,7 @@
 #include "StoredEdit.h"
 #include "modVirRadiator.h"
 
+#include "CalcMessages.h"
 #include "CalcContext.h"
 #include "CalcEnvironment.h"
 #include "CalcSql.h"
@@ -34,7 +35,7 @@ namespace {
 // Text numbers of radiators.
 constexpr int txtRadiator = 4889;
 constexpr int txtNear = 5708, txtMiddle = 5709, txtFar = 5710;
-constexpr int txtRatedMissingShort = 5711, txtRatedMissing = 5712, txtRoomRadiator = 6050;
+constexpr int txtRatedMissingShort = 5711, txtRatedMissing = 5712;
 constexpr int txtTooManySections = 5713, txtNoSections = 5714;
 constexpr int txtRatedVeryLarge = 5715, txtConnectionInvalid = 5716;
 constexpr int txtOtherRadiator = 5801;
@@ -479,29 +480,24 @@ bool TModelVirRadiator::Delete()
 unsigned char TModelVirRadiator::Check()
 {
     TModelVirCore::Check();
-    const QString prefix = Name + QStringLiteral(": ");
+    // Every message names the radiator by its room and its own name: a building has many alike.
+    const auto finding = [this](unsigned char state, const QString& shortText, const QString& text, unsigned char kind) {
+        AddFinding(state, shortText, RadiatorMessageText(*this, text), kind, 0);
+    };
     if (NormLeistung75_65_20 < 1.0) {
-        // Named as the coverage message names a radiator: room and radiator.
-        const QString named = FormatArgs(environment::GetText(txtRoomRadiator), {Room ? Room->Name : QString(), Name});
-        AddFinding(stError, environment::GetText(txtRatedMissingShort),
-                   named + QLatin1Char(' ') + environment::GetText(txtRatedMissing), mkFehler, 0);
+        finding(stError, environment::GetText(txtRatedMissingShort), environment::GetText(txtRatedMissing), mkFehler);
     } else if (Gliedanzahl > 90) {
         const QString text = environment::GetText(txtTooManySections) + QStringLiteral(" (> 90).");
-        AddFinding(stError, text, prefix + text, mkFehler, 0);
+        finding(stError, text, text, mkFehler);
     } else if (Gliedanzahl > 60) {
         const QString text = environment::GetText(txtTooManySections) + QStringLiteral(" (> 60).");
-        AddFinding(stWarning, text, prefix + text, mkWarnung, 0);
+        finding(stWarning, text, text, mkWarnung);
     } else if (Gliedanzahl <= 0 && (RadiatorType == rtCast || RadiatorType == rtSteel)) {
-        AddFinding(stError, environment::GetText(txtNoSections), prefix + environment::GetText(txtNoSections), mkFehler,
-                   0);
+        finding(stError, environment::GetText(txtNoSections), environment::GetText(txtNoSections), mkFehler);
     } else if (RoundToDecimals(2, NormLeistung75_65_20 / (Korrekturfaktor != 0.0 ? Korrekturfaktor : 1.0)) > 5000.0) {
-        AddFinding(stWarning, environment::GetText(txtRatedVeryLarge),
-                   (Room ? Room->Name : QString()) + QLatin1Char(' ') + prefix +
-                       environment::GetText(txtRatedVeryLarge),
-                   mkWarnung, 0);
+        finding(stWarning, environment::GetText(txtRatedVeryLarge), environment::GetText(txtRatedVeryLarge), mkWarnung);
     } else if (!IsValidConnectionSize(Anschlussgroesse)) {
-        AddFinding(stError, environment::GetText(txtConnectionInvalid),
-                   prefix + environment::GetText(txtConnectionInvalid), mkFehler, 0);
+        finding(stError, environment::GetText(txtConnectionInvalid), environment::GetText(txtConnectionInvalid), mkFehler);
     }
     TellCalculationFindings();
     return State;

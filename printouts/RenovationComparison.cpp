@@ -190,7 +190,7 @@ void TellOriginalNotCalculated(const TModelVirBuilding& original, const TModelVi
     const QString closing = environment::FormatText(
         environment::TextOrFallback(9721, "Die Eingaben stehen auf den Seiten des Gebäudes %s und seines Heizkreises %s."),
         quoted(original.Name), quoted(circuit.Name), {});
-    environment::ShowWarningText(RefusalText(head, CalcErrors(original, &circuit), closing));
+    environment::ShowWarningText(RefusalText(head, CalcReasons(original, &circuit), closing));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "CalcEnvironment.h"
 #include "HydraulicBalancing.h"
 #include "CalcDriver.h"
+#include "CalcMessages.h"
 #include "modBuilding.h"
 #include "modPlant.h"
 #include "modSanierung.h"
@@ -113,73 +114,11 @@ const TModelVirRoom* RoomAt(const TModelVirCircuit* circuit, int index)
     return circuit && index < circuit->Rooms().Count() ? circuit->Rooms().Item<TModelVirRoom>(index) : nullptr;
 }
 
-void AddMessages(THtmlReport& report, TModelVirCore& owner)
-{
-    TMeldungIterator it(&owner.Messages());
-    while (it.Next())
-        report.AddMessageRows(*it.Current(), &owner);
-}
-
 // The valve type beside the maker: the one the presetting used, and in a failed circuit the one the
 // radiator was given (the presetting's choice is an attempt's; a project opened again has none).
 QString ValveTypeShown(const TModelVirRadiator& radiator, bool failed)
 {
     return HtmlEscape(failed ? radiator.VentilHerstellerTyp : radiator.ValveTypeUsed);
-}
-
-bool HasMessages(const TModelVirCore& object)
-{
-    return object.Messages().Count() > 0;
-}
-
-// A circuit's messages wherever they are listed: its own, its rooms', its heated rooms' radiators';
-// false when one of them is in error.
-bool AddCircuitMessages(THtmlReport& report, TModelVirCircuit& circuit)
-{
-    AddMessages(report, circuit);
-    bool ok = circuit.State != stError;
-    for (TModelVirCore* r : circuit.Rooms()) {
-        auto* room = static_cast<TModelVirRoom*>(r);
-        AddMessages(report, *room);
-        ok = ok && room->State != stError;
-        if (!room->Beheizt)
-            continue;
-        for (TModelVirCore* radiator : room->Radiators()) {
-            AddMessages(report, *radiator);
-            ok = ok && radiator->State != stError;
-        }
-    }
-    return ok;
-}
-
-bool CircuitHasMessages(const TModelVirCircuit& circuit)
-{
-    if (HasMessages(circuit))
-        return true;
-    for (const TModelVirCore* r : circuit.Rooms()) {
-        const auto* room = static_cast<const TModelVirRoom*>(r);
-        if (HasMessages(*room))
-            return true;
-        if (room->Beheizt)
-            for (const TModelVirCore* radiator : room->Radiators())
-                if (HasMessages(*radiator))
-                    return true;
-    }
-    return false;
-}
-
-bool BuildingHasMessages(const TModelVirBuilding& building, const TModelVirCircuit* circuit)
-{
-    if (HasMessages(building))
-        return true;
-    if (const TModelVirPlant* plant = building.FirstPlant(); plant && HasMessages(*plant))
-        return true;
-    if (circuit)
-        return CircuitHasMessages(*circuit);
-    for (const TModelVirCore* c : building.Circuits())
-        if (CircuitHasMessages(*static_cast<const TModelVirCircuit*>(c)))
-            return true;
-    return false;
 }
 
 // A table of the renovation evaluation: its start and the row of two empty header cells.
@@ -287,43 +226,57 @@ QString TResultTables::StyleSheetPath()
     return environment::Path().ResourceDir + QStringLiteral("vr.css");
 }
 
-// The start of a message section: the context line when there is anything to say, the table, and
-// the rows of the project's and the building's messages.
-static void MessageSectionStart(THtmlReport& report, TModelVirProject* project, TModelVirBuilding* building,
-                                const TModelVirCircuit* circuit)
+namespace {
+
+// The messages a section lists: those of the building's calculation (of one circuit: that circuit's,
+// beside the project's, the building's and its plant's), from the one list every page, the
+// printouts' refusal and the log take them from.
+std::vector<calc::TListedMessage> SectionMessages(TModelVirProject* project, TModelVirBuilding* building,
+                                                  const TModelVirCircuit* circuit)
 {
-    report.Add(Div);
-    if (TResultTables::HasMeldungen(project, building, circuit))
-        report.AddContext(environment::GetText(5811));
-    report.BeginTable();
+    if (building)
+        return calc::CalcMessages(*building, circuit);
+    std::vector<calc::TListedMessage> list;
     if (project)
-        AddMessages(report, *project);
-    if (building) {
-        AddMessages(report, *building);
-        // The plant's own findings (too cold for the circuits, say) as the print refusal tells them.
-        if (TModelVirPlant* plant = building->FirstPlant())
-            AddMessages(report, *plant);
+        for (int i = 0; i < project->Messages().Count(); ++i)
+            list.push_back({project, project->Messages().GetItem(i)});
+    if (circuit) {
+        const std::vector<calc::TListedMessage> own = calc::CircuitMessages(*circuit);
+        list.insert(list.end(), own.begin(), own.end());
     }
+    return list;
 }
 
-static void MessageSectionEnd(THtmlReport& report)
+// The section: the context line when there is anything to say, the table of the messages (each
+// linked to the object it is about), and the hint that follows them on a circuit's page.
+void AddMessageSection(THtmlReport& report, const std::vector<calc::TListedMessage>& messages, bool severalCircuits)
 {
+    report.Add(Div);
+    if (!messages.empty())
+        report.AddContext(environment::GetText(5811));
+    report.BeginTable();
+    for (const calc::TListedMessage& listed : messages)
+        report.AddMessageRows(*listed.Message, listed.Owner);
+    if (severalCircuits)
+        report.AddMessageRows(*TMeldung::Create(environment::GetText(5812), mkHinweis), nullptr);
     report.EndTable();
     report.Add(DivEnd);
 }
+
+} // namespace
 
 // --- messages -----------------------------------------------------------------------------------------------------
 
 bool TResultTables::HasMeldungen(const TModelVirProject* project, const TModelVirBuilding* building,
                                  const TModelVirCircuit* circuit)
 {
-    if (project && HasMessages(*project))
+    if (project && project->Messages().Count() > 0)
         return true;
     if (building)
-        return BuildingHasMessages(*building, circuit);
+        return !calc::CalcMessages(*building, circuit).empty();
     if (project)
         for (const TModelVirCore* b : project->Buildings)
-            if (BuildingHasMessages(*static_cast<const TModelVirBuilding*>(b), nullptr))
+            if (!calc::CalcMessages(*static_cast<const TModelVirBuilding*>(b)).empty())
                 return true;
     return false;
 }
@@ -334,12 +287,8 @@ bool TResultTables::addMeldungen(THtmlReport& report, TModelVirCircuit* circuit)
         Log(2, environment::lkError, QStringLiteral("addMeldungen, circuit = nil"));
         return true;
     }
-    MessageSectionStart(report, circuit->Project, circuit->Building, circuit);
-    const bool ok = AddCircuitMessages(report, *circuit);
-    if (SeveralCircuits)
-        report.AddMessageRows(*TMeldung::Create(environment::GetText(5812), mkHinweis), nullptr);
-    MessageSectionEnd(report);
-    return ok;
+    AddMessageSection(report, SectionMessages(circuit->Project, circuit->Building, circuit), SeveralCircuits);
+    return calc::CircuitFreeOfErrors(*circuit);
 }
 
 bool TResultTables::addBuildMeldungen(THtmlReport& report, TModelVirBuilding* building) const
@@ -348,14 +297,10 @@ bool TResultTables::addBuildMeldungen(THtmlReport& report, TModelVirBuilding* bu
         Log(2, environment::lkError, QStringLiteral("addBuildMeldungen, building = nil"));
         return true;
     }
-    MessageSectionStart(report, building->Project, building, nullptr);
-    if (TModelVirCore* presets = building->RenovationPresets().First())
-        AddMessages(report, *presets);
+    AddMessageSection(report, SectionMessages(building->Project, building, nullptr), false);
     bool ok = building->State != stError;
-    // The same messages of each circuit as its own page lists.
-    for (TModelVirCore* c : building->Circuits())
-        ok = AddCircuitMessages(report, *static_cast<TModelVirCircuit*>(c)) && ok;
-    MessageSectionEnd(report);
+    for (const TModelVirCore* c : building->Circuits())
+        ok = calc::CircuitFreeOfErrors(*static_cast<const TModelVirCircuit*>(c)) && ok;
     return ok;
 }
 

@@ -79,7 +79,7 @@ void TellNotPrinted(const TModelVirBuilding& building)
                                                                         "%s kam zu keinem vollständigen Ergebnis.")
                              .replace(QStringLiteral("%s"), QStringLiteral("\u201E") + building.Name + QStringLiteral("\u201C"));
     environment::ShowWarningText(printouts::RefusalText(
-        head, printouts::CalcErrors(building),
+        head, printouts::CalcReasons(building),
         environment::TextOrFallback(txtSeeResultPage, "Die Meldungen der Berechnung stehen auf der Ergebnisseite.")));
 }
 

@@ -173,13 +173,12 @@ protected:
         return errors;
     }
 
-    static QStringList ListedErrors(const calc::TModelVirCore& object)
+    static QStringList ListedMessages(const calc::TModelVirCore& object)
     {
-        QStringList errors;
+        QStringList messages;
         for (int i = 0; i < object.Messages().Count(); ++i)
-            if (const calc::TMeldung* m = object.Messages().GetItem(i); m->GetKind() == calc::mkFehler)
-                errors << QTextDocumentFragment::fromHtml(m->GetText()).toPlainText().trimmed();
-        return errors;
+            messages << QTextDocumentFragment::fromHtml(object.Messages().GetItem(i)->GetText()).toPlainText().trimmed();
+        return messages;
     }
 
     // The icon and hint of the project's node and of every building and circuit node, by name.
@@ -307,19 +306,21 @@ protected:
             const QString told = Dialogs.Requests[0].Msg;
             EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << where.toStdString() << ": " << told.toStdString();
             ExpectTheResultPageIsTheSelectedNodes(where);
-            // What the pages list: each object's errors, also those that lead to another object.
-            QStringList known;
+            // What the pages list: each object's messages, also those that lead to another object.
+            QStringList known = ListedMessages(*calc::CurrentProject());
             for (calc::TModelVirCore* c : variant->Circuits()) {
-                known << ListedErrors(*c);
+                known << ListedMessages(*c);
                 for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(c)->Rooms()) {
-                    known << ListedErrors(*room);
+                    known << ListedMessages(*room);
                     for (calc::TModelVirCore* radiator : static_cast<calc::TModelVirRoom*>(room)->Radiators())
-                        known << ListedErrors(*radiator);
+                        known << ListedMessages(*radiator);
                 }
             }
-            known << ListedErrors(*variant);
+            known << ListedMessages(*variant);
             if (calc::TModelVirPlant* plant = variant->FirstPlant())
-                known << ListedErrors(*plant);
+                known << ListedMessages(*plant);
+            for (calc::TModelVirCore* presets : variant->RenovationPresets())
+                known << ListedMessages(*presets);
             for (const QString& line : told.split(QLatin1Char('\n'))) {
                 if (!line.startsWith(QStringLiteral("- ")) || line == QStringLiteral("- ..."))
                     continue;

@@ -3,6 +3,10 @@
 // circuit's node keeps its error icon when it is clicked and the result tab is opened again.
 
 #include "ProgramTestSupport.h"
+#include "RecordedPrints.h"
+
+#include "RegisterPrintouts.h"
+#include "vResult.h"
 
 #include "PageControl.h"
 #include "Pictures.h"
@@ -11,9 +15,13 @@
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
 
+#include <QDateTime>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+
+#include <functional>
+#include <optional>
 
 using namespace programtest;
 
@@ -113,4 +121,200 @@ TEST_F(FailedCalculation, AReopenedProjectShowsTheBuildingOfAFailedRunAsItWasLef
     EXPECT_EQ(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->RecalcNeeded(), 0);
 }
 
+// Every place that lists what a building's calculation found lists the same messages, each naming
+// the radiator (by room and name) or the circuit it is about: the page "Alle Heizkreise berechnen"
+// brings up, each circuit's result page, the building's, and a refused printout.
+class CalcMessagesAlike : public TProgramFixture {
+protected:
+    void SetUp() override
+    {
+        TProgramFixture::SetUp();
+        app::RegisterPrintouts(*Form);
+        FPrints.emplace(Printed);
+    }
+    void TearDown() override
+    {
+        FPrints.reset();
+        TProgramFixture::TearDown();
+    }
+
+    // The messages page of the result tab in front (as the command or a click left it), once made.
+    QString ShownMessages()
+    {
+        auto* frame = Form->findChild<results::TFrmResult*>();
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return {};
+        for (int i = 0; i < 1000 && !frame->IsSettled(); ++i)
+            QTest::qWait(10);
+        auto* browser = frame->PageControl1->currentWidget() ? frame->PageControl1->currentWidget()->findChild<QTextBrowser*>()
+                                                              : nullptr;
+        EXPECT_NE(browser, nullptr);
+        return browser ? browser->toPlainText() : QString();
+    }
+
+    // The object's result page as a user opens it: a click on its node, then on the result tab.
+    QString ResultPageOf(calc::TModelVirCore& object)
+    {
+        ClickNode(Form->TreeFrame()->FindNode(&object));
+        ClickTab(Form->MainPageControl()->TabBar(), Form->MainPageControl()->TabIndexOf(Form->tabResults));
+        return ShownMessages();
+    }
+
+    QList<int> Printed;
+    std::optional<TRecordedPrints> FPrints;
+};
+
+// The texts of the objects' messages, each once, read from their lists.
+QStringList TextsOf(const std::vector<const calc::TModelVirCore*>& objects)
+{
+    QStringList texts;
+    for (const calc::TModelVirCore* object : objects)
+        for (int i = 0; i < object->Messages().Count(); ++i)
+            if (const QString text = object->Messages().GetItem(i)->GetText().trimmed(); !texts.contains(text))
+                texts << text;
+    return texts;
+}
+
+// A radiator as the messages name it: "Raum 2 HK 2", "Raum 1 Platte 22/600/0".
+QString RoomAndName(const calc::TModelVirRadiator& radiator)
+{
+    return radiator.Room->Name + QLatin1Char(' ') + radiator.Name;
+}
+
+TEST_F(CalcMessagesAlike, EveryPlaceListsTheSameMessagesEachNamingItsObject)
+{
+    const QString file = Temp.filePath(QStringLiteral("Projekte/Meldungen.virelto"));
+    ASSERT_TRUE(calc::CreateProjectFile(file));
+    // A circuit per way a radiator fails, one room and one radiator each.
+    const struct {
+        const char* Way;
+        std::function<void(calc::TModelVirRoom&, calc::TModelVirRadiator&)> Break;
+        // What the radiator's or circuit's message says after its name.
+        const char* Told;
+    } cases[] = {
+        {"length emptied",
+         [](calc::TModelVirRoom&, calc::TModelVirRadiator& r) {
+             r.ChangeType(calc::rtPanel, 600, 0, 22);
+             r.NormLeistung75_65_20 = 0.0;
+         },
+         "Die Normleistung des Heizkörpers ist kleiner als 1 W."},
+        {"output below 1 W", [](calc::TModelVirRoom&, calc::TModelVirRadiator& r) { r.NormLeistung75_65_20 = 0.5; },
+         "Die Normleistung des Heizkörpers ist kleiner als 1 W."},
+        {"output above 5000 W", [](calc::TModelVirRoom&, calc::TModelVirRadiator& r) { r.NormLeistung75_65_20 = 6000.0; },
+         "Die Normleistung des Heizkörpers ist größer als 5000 W."},
+        {"not covering its share", [](calc::TModelVirRoom&, calc::TModelVirRadiator& r) { r.NormLeistung75_65_20 = 400.0; },
+         "Die Leistung (Normleistung 400 W) deckt den Anteil der Heizlast von"},
+        {"no worst radiator", [](calc::TModelVirRoom& room, calc::TModelVirRadiator&) { room.NormHeizlast = 0.0; },
+         "Es wurde kein thermisch ungünstigster Heizkörper gefunden."},
+    };
+    const int count = int(std::size(cases));
+    ASSERT_TRUE(maintest::WriteCalculableVariant(count));
+    calc::SetCurrentProject(nullptr);
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    auto* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    ASSERT_EQ(building->Circuits().Count(), count);
+    std::vector<calc::TModelVirCircuit*> circuits;
+    std::vector<calc::TModelVirRadiator*> radiators;
+    for (int i = 0; i < count; ++i) {
+        auto* circuit = building->Circuits().Item<calc::TModelVirCircuit>(i);
+        circuit->Name = QStringLiteral("Kreis %1").arg(i + 1);
+        ASSERT_TRUE(circuit->Save(false));
+        auto* room = circuit->Rooms().Item<calc::TModelVirRoom>(0);
+        auto* radiator = circuit->FirstRadiator();
+        ASSERT_NE(radiator, nullptr);
+        cases[i].Break(*room, *radiator);
+        if (radiator->RadiatorType == calc::rtOther)
+            radiator->Bezeichnung = QStringLiteral("HK %1").arg(i + 1);
+        radiator->UpdateDisplayName();
+        ASSERT_TRUE(room->Save(false));
+        ASSERT_TRUE(radiator->Save(false));
+        circuits.push_back(circuit);
+        radiators.push_back(radiator);
+    }
+
+    ClickNode(Form->TreeFrame()->FindNode(building));
+    // The log names what the run found too.
+    QStringList logged;
+    environment::Log().SetOnLogEntry([&logged](const QString& text, int, const QString&, const QDateTime&) {
+        if (text.startsWith(QStringLiteral("Meldung: ")))
+            logged << text.mid(9);
+    });
+    Run("acCalcAll");
+    environment::Log().SetOnLogEntry(nullptr);
+    ASSERT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults) << "a circuit in error brings its messages up";
+    const QString afterCalcAll = ShownMessages();
+
+    // What the objects' lists hold: the building's, its plant's and each circuit's with its room and radiator.
+    std::vector<const calc::TModelVirCore*> head{calc::CurrentProject(), building};
+    if (building->FirstPlant())
+        head.push_back(building->FirstPlant());
+    std::vector<const calc::TModelVirCore*> all = head;
+    for (int i = 0; i < count; ++i) {
+        all.push_back(circuits[size_t(i)]);
+        all.push_back(circuits[size_t(i)]->Rooms().First());
+        all.push_back(radiators[size_t(i)]);
+    }
+    const QStringList listed = TextsOf(all);
+
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].Way);
+        // Told by the radiator's room and name, or the circuit's name, then the text.
+        const QString named = i == count - 1 ? circuits[size_t(i)]->Name : RoomAndName(*radiators[size_t(i)]);
+        const QString told = named + QStringLiteral(": ") + QString::fromUtf8(cases[i].Told);
+        EXPECT_TRUE(std::any_of(listed.cbegin(), listed.cend(), [&told](const QString& t) { return t.startsWith(told); }))
+            << told.toStdString() << "\n" << listed.join(QLatin1Char('\n')).toStdString();
+    }
+    // Every message of a radiator names its room and itself, every message of a circuit the circuit,
+    // or the radiator it leads to.
+    for (int i = 0; i < count; ++i) {
+        for (const QString& text : TextsOf({radiators[size_t(i)]}))
+            EXPECT_TRUE(text.contains(RoomAndName(*radiators[size_t(i)]))) << text.toStdString();
+        const calc::TMeldungsListe& messages = circuits[size_t(i)]->Messages();
+        for (int m = 0; m < messages.Count(); ++m) {
+            const QString text = messages.GetItem(m)->GetText();
+            const auto* about = dynamic_cast<const calc::TModelVirRadiator*>(messages.GetItem(m)->GetTarget());
+            EXPECT_TRUE(text.contains(about ? RoomAndName(*about) : circuits[size_t(i)]->Name)) << text.toStdString();
+        }
+    }
+
+    // Each place lists them all: the page of "Alle Heizkreise berechnen", the building's result page
+    // and each circuit's (its own with those of building and plant).
+    const QString buildingPage = ResultPageOf(*building);
+    testsupport::SavePicture(*Form, QStringLiteral("calc_messages_building"));
+    for (const QString& text : listed) {
+        EXPECT_TRUE(afterCalcAll.contains(text)) << "after Alle Heizkreise berechnen: " << text.toStdString();
+        EXPECT_TRUE(buildingPage.contains(text)) << "the building's page: " << text.toStdString();
+    }
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].Way);
+        const QString page = ResultPageOf(*circuits[size_t(i)]);
+        testsupport::SavePicture(*Form, QStringLiteral("calc_messages_circuit_%1").arg(i + 1));
+        std::vector<const calc::TModelVirCore*> own = head;
+        own.insert(own.end(), {circuits[size_t(i)], circuits[size_t(i)]->Rooms().First(), radiators[size_t(i)]});
+        for (const QString& text : TextsOf(own))
+            EXPECT_TRUE(page.contains(text)) << "the circuit's page: " << text.toStdString() << "\n" << page.toStdString();
+    }
+
+    // A refused printout names the same ones, no other.
+    ClickNode(Form->TreeFrame()->FindNode(building));
+    Dialogs.Requests.clear();
+    Run("FileDruck2");
+    QApplication::processEvents();
+    EXPECT_TRUE(Printed.isEmpty());
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    QStringList reasons;
+    for (const QString& line : Dialogs.Requests[0].Msg.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("- ")))
+            reasons << line.mid(2);
+    QStringList sortedListed = listed, sortedReasons = reasons;
+    sortedListed.sort();
+    sortedReasons.sort();
+    EXPECT_EQ(sortedReasons.join(QLatin1Char('\n')).toStdString(), sortedListed.join(QLatin1Char('\n')).toStdString());
+    logged.sort();
+    EXPECT_EQ(logged.join(QLatin1Char('\n')).toStdString(), sortedListed.join(QLatin1Char('\n')).toStdString()) << "the log";
+}
+
 } // namespace
+

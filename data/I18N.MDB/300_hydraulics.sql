@@ -1,7 +1,8 @@
 -- Texts of heating circuits and radiators: default names, type and pump-distance names, the input
 -- checks of circuits and radiators and the coverage warning of a room's radiators.
--- 6050, 6051 and 6052 are joined with blanks into one format: room name (%s), radiator name (%s),
--- rated output (%d) and the radiator's share of the heat load (%d), in this order.
+-- 6051 and 6052 are joined with a blank into one format: rated output (%d) and the radiator's share
+-- of the heat load (%d), in this order; the message names room and radiator before it, as every
+-- radiator's message does.
 
 INSERT INTO Texte (nr, GER, ENG) VALUES
   (4889, 'Heizkörper', 'Radiator'),
@@ -36,6 +37,6 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (5996, 'hat eine feste Vorlauftemperatur über der höchsten Vorlauftemperatur der Anlage', 'has a fixed flow temperature above the highest flow temperature of the plant'),
   (5997, 'hat eine feste Vorlauftemperatur unter der niedrigsten Vorlauftemperatur der Anlage', 'has a fixed flow temperature below the lowest flow temperature of the plant'),
   (6050, 'Raum %s, Heizkörper %s:', 'Room %s, radiator %s:'),
-  (6051, 'die Leistung (Normleistung %d W)', 'the output (rated output %d W)'),
+  (6051, 'Die Leistung (Normleistung %d W)', 'The output (rated output %d W)'),
   (6052, 'deckt den Anteil der Heizlast von %d W nicht.', 'does not cover its share of the heat load of %d W.'),
   (6215, 'Der Druckverlust des Wärmemengenzählers wurde für einen anderen Volumenstrom eingegeben. Bitte prüfen Sie ihn.', 'The pressure loss of the heat meter was entered for another volume flow. Please check it.');

@@ -524,7 +524,7 @@ TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizings
     EXPECT_TRUE(CircuitHas(environment::GetText(6419), mkFehler));
     EXPECT_FALSE(Circuit->ResizeRadiators);
     // Not stopped in the renovation's first pass: its second one resized, and gave up.
-    EXPECT_TRUE(LogContains(environment::GetText(6419) + QStringLiteral(": ") + Circuit->Name));
+    EXPECT_TRUE(LogContains(Circuit->Name + QStringLiteral(": ") + environment::GetText(6419)));
 }
 
 // Every message of the variant's building, its plant, circuit, rooms and radiators, as the pages and

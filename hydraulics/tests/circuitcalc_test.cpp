@@ -190,10 +190,12 @@ TEST_F(CircuitCalc, NoFlowTemperatureIsAnErrorWithTheRadiatorsTold)
     // workable from 63 degC, but the spread ratio asks for 65: 9.615 / 45 >= 0.2
     EXPECT_EQ(r->MinFlowTemperature, 65.0);
     EXPECT_EQ(r->MinFlowTemperatureClass, 5);
-    EXPECT_TRUE(HasMessage(r->Messages(), QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = 60 °C nicht "
-                                                         "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65 °C."),
+    // Each names the radiator by its room and its own name.
+    const QString named = r->Room->Name + QLatin1Char(' ') + r->Name;
+    EXPECT_TRUE(HasMessage(r->Messages(), named + QStringLiteral(" kann unter der gewünschten Vorlauftemperatur = 60 °C nicht "
+                                                                 "betrieben werden. Die minimale zulässige Vorlauftemperatur ist 65 °C."),
                            mkHinweis));
-    EXPECT_TRUE(HasMessage(r->Messages(), environment::GetText(5700) + QStringLiteral(": "), mkHinweis));
+    EXPECT_TRUE(HasMessage(r->Messages(), named + QStringLiteral(": ") + environment::GetText(5700), mkHinweis));
     EXPECT_NE(std::find(Observer.Shown.begin(), Observer.Shown.end(), c), Observer.Shown.end());
 
     // a radiator that cannot deliver even at 130 degC
@@ -225,7 +227,7 @@ TEST_F(CircuitCalc, ARadiatorWithoutOutputHasItsOneMessageNamingRoomAndRadiator)
     for (int i = 0; i < empty->Messages().Count(); ++i)
         texts << empty->Messages().GetItem(i)->GetText();
     EXPECT_EQ(texts.join(QLatin1Char('\n')).toStdString(),
-              (QStringLiteral("Raum Flur, Heizkörper HK Flur: ") + environment::GetText(5712)).toStdString());
+              (QStringLiteral("Flur HK Flur: ") + environment::GetText(5712)).toStdString());
 }
 
 TEST_F(CircuitCalc, ZeroVolumeFlowIsAnError)
