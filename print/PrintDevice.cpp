@@ -1,5 +1,6 @@
 #include "PrintDevice.h"
 
+#include "I18NDV.h"
 #include "PdfOutput.h"
 #include "PrintEngine.h"
 
@@ -89,6 +90,15 @@ bool TellDocumentFailure(const IPrintDevice& device)
         return true;
     environment::ShowWarningText(failure);
     return false;
+}
+
+bool TellDocumentOutcome(const IPrintDevice& device)
+{
+    if (!TellDocumentFailure(device))
+        return false;
+    if (const QString file = device.DocumentFile(); !file.isEmpty())
+        ShowDVInfoFmt(203, QDir::toNativeSeparators(file));
+    return true;
 }
 
 IPrintDevice& PrintDevice()
@@ -191,6 +201,7 @@ bool TQtPrintDevice::BeginDoc(const QString& title)
         return false;
     AbortDoc();
     FFailure.clear();
+    FWritten.clear();
     // A print to a file (the dialog's PDF) goes to a working name beside the chosen one and takes
     // that name when the document is complete; what a killed print left there goes first.
     FTarget = FBackend->OutputFileName();
@@ -241,6 +252,8 @@ void TQtPrintDevice::FinishDocument(bool keep)
         if (const QString failure = CommitPrintFile(*FWorking, FTarget, FAgreed, ended); !failure.isEmpty()) {
             FFailure = failure;
             environment::Log().Write(1, environment::lkError, QStringLiteral("Druck in Datei: ") + failure);
+        } else {
+            FWritten = QFileInfo(FTarget).absoluteFilePath();
         }
     }
     FWorking.reset(); // a working file that did not get its name goes with it

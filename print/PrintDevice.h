@@ -50,6 +50,9 @@ public:
     /// Why the last document's file did not get its name (empty when it did, or when no file was
     /// asked for): the cause in words; what stood at the name stays as it was.
     virtual QString DocumentFailure() const { return {}; }
+    /// The whole path of the file the last document was written to (empty when it went to a
+    /// printer, or its file was not written).
+    virtual QString DocumentFile() const { return {}; }
     virtual bool Printing() const = 0;
     /// The canvas of the page being printed (nullptr while not printing). Logical units of 0.1 mm,
     /// y upward, the paper's top-left corner at (0, 0) until SetWindowOrigin moves it.
@@ -63,6 +66,9 @@ public:
 /// Tells the user why the last document's file was not written (DocumentFailure), where it was not.
 /// False when it was told.
 bool TellDocumentFailure(const IPrintDevice& device);
+/// Tells the user how the last document ended where there is something to tell: why its file was
+/// not written, or where it was written (a print to a file). False when a failure was told.
+bool TellDocumentOutcome(const IPrintDevice& device);
 
 /// A print to the file Target is written under a working file beside it ("<name>.<hex digits>.pdf",
 /// hidden; what killed prints left there goes when the next one starts).
@@ -106,6 +112,7 @@ public:
     void EndDoc() override;
     void AbortDoc() override;
     QString DocumentFailure() const override { return FFailure; }
+    QString DocumentFile() const override { return FWritten; }
     bool Printing() const override;
     TPrintCanvas* Canvas() override { return FCanvas.get(); }
     QStringList Fonts() override;
@@ -129,6 +136,7 @@ private:
     environment::TNameIdentity FAgreed;
     std::unique_ptr<environment::TWorkingFile> FWorking;
     QString FFailure;
+    QString FWritten;
     std::unique_ptr<QPainter> FPainter;
     std::unique_ptr<TPainterCanvas> FCanvas;
     TDialogHook FDialogHook;

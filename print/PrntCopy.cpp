@@ -477,7 +477,7 @@ int PrntCopyEndJob()
     if (JobState().Mode == QLatin1String("P"))
         if (TFormStdDruck* preview = CurrentPreview()) {
             preview->PreviewEndPrinterDoc();
-            TellDocumentFailure(PrintDevice());
+            TellDocumentOutcome(PrintDevice());
         }
     if (!JobState().Recording || !Module())
         return 0;

@@ -320,17 +320,22 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     PopupMenuLfdChange = fieldMenu("PopupMenuLfdChange", true, false);
     PopupMenuEdits = fieldMenu("PopupMenuEdits", false, true);
 
-    // Window placement from Druck.ini.
+    // Window placement from Druck.ini. Until one is stored the window fills the screen's working
+    // area: at 760 x 560 its tool bars and the page are cut on every screen.
     const QString section = QStringLiteral("Druckvorschau");
-    setGeometry(DruckIniReadRange(section, QStringLiteral("Left"), 20, -MaxWindowExtent, MaxWindowExtent),
-                DruckIniReadRange(section, QStringLiteral("Top"), 20, -MaxWindowExtent, MaxWindowExtent),
-                DruckIniReadRange(section, QStringLiteral("Width"), 760, 1, MaxWindowExtent),
-                DruckIniReadRange(section, QStringLiteral("Height"), 560, 1, MaxWindowExtent));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect whole = screen ? screen->availableGeometry() : QRect(20, 20, 760, 560);
+    setGeometry(DruckIniReadRange(section, QStringLiteral("Left"), whole.left(), -MaxWindowExtent, MaxWindowExtent),
+                DruckIniReadRange(section, QStringLiteral("Top"), whole.top(), -MaxWindowExtent, MaxWindowExtent),
+                DruckIniReadRange(section, QStringLiteral("Width"), whole.width(), 1, MaxWindowExtent),
+                DruckIniReadRange(section, QStringLiteral("Height"), whole.height(), 1, MaxWindowExtent));
     // A size stored on a larger screen (or widened by a panel) is fitted into this one; once shown,
-    // with its frame and title bar too.
+    // with its frame and title bar too (they are known only then).
     const QRect stored = geometry();
+    const bool placeStored = !DruckIniReadString(section, QStringLiteral("Width"), QString()).isEmpty();
     environment::FitWindowIntoScreen(*this);
-    FFitOnShow = geometry() != stored;
+    FFitOnShow = geometry() != stored || !placeStored;
+    FPlaceToFit = geometry();
     if (DruckIniReadString(section, QStringLiteral("State"), QString()) == QLatin1String("wsMaximized"))
         setWindowState(Qt::WindowMaximized);
     MPEditForm->setVisible(DruckIniReadBool(section, QStringLiteral("EditForm"), false));
@@ -622,7 +627,7 @@ int TFormStdDruck::HorizontalPosition() const
 void TFormStdDruck::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (std::exchange(FFitOnShow, false))
+    if (std::exchange(FFitOnShow, false) && geometry() == FPlaceToFit)
         environment::FitWindowIntoScreen(*this);
     if (!event->spontaneous())
         FormShow();

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -189,8 +190,10 @@ protected:
     void reject() override;
 
 private:
-    /// The stored placement did not fit the screen: fitted again, with the window's frame, when shown.
+    /// The stored placement did not fit the screen, or none was stored: fitted again, with the
+    /// window's frame, when shown at the place it was given then (FPlaceToFit).
     bool FFitOnShow = false;
+    QRect FPlaceToFit;
     friend class TPreviewPaintBox;
     bool FPrintCancelled = false;
     void BuildMenus();

@@ -349,7 +349,9 @@ void TFormStdDruck::DruckerAusgabe()
     if (!EnsurePrinterReady())
         return;
     try {
-        PreviewRun(QStringLiteral("D"));
+        // A print to a file tells where the file went.
+        if (PreviewRun(QStringLiteral("D")))
+            TellDocumentOutcome(PrintDevice());
     } catch (const std::exception& e) {
         ShowWarningText(QString::fromStdString(e.what()));
     }

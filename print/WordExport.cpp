@@ -477,7 +477,7 @@ void TFormRTFTextDV::BitBtnDruckClick()
     // The page rectangle 25 mm in from the left and top, 210 x 320 mm at most.
     device.Canvas()->DrawText(TBox{250, -250, 2100, -3200}, RichEdit1->toPlainText(), DT_WORDBREAK | DT_NOPREFIX);
     device.EndDoc();
-    TellDocumentFailure(device);
+    TellDocumentOutcome(device);
 }
 
 void ShowWordInfo(QWidget* owner)

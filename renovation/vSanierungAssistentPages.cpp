@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -63,6 +64,56 @@ private:
     std::function<void(int)> FClicked;
 };
 
+// The overview's note stands beside the table where the page has room for every column of the table
+// and the note, and below the table where it has not (the page beside the tree at 1024 x 768), so
+// that no column goes out of sight.
+class TNoteBesideOrBelow : public QObject {
+public:
+    TNoteBesideOrBelow(QWidget& page, QBoxLayout& layout, QTableView& table, QLabel& note, int noteWidth)
+        : QObject(&page), FPage(page), FLayout(layout), FTable(table), FNote(note), FNoteWidth(noteWidth)
+    {
+        page.installEventFilter(this);
+        connect(table.horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Arrange(); });
+        connect(table.horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { Arrange(); });
+        Arrange();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &FPage && event->type() == QEvent::Resize)
+            Arrange();
+        return false;
+    }
+
+private:
+    void Arrange()
+    {
+        const QMargins margins = FLayout.contentsMargins();
+        const int tableWidth = FTable.horizontalHeader()->length() + 2 * FTable.frameWidth() +
+                               FTable.verticalScrollBar()->sizeHint().width();
+        const bool beside = FPage.width() - margins.left() - margins.right() >= tableWidth + FLayout.spacing() + FNoteWidth;
+        const QBoxLayout::Direction direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (FLayout.direction() == direction && FArranged)
+            return;
+        FArranged = true;
+        FLayout.setDirection(direction);
+        if (beside) {
+            FNote.setFixedWidth(FNoteWidth);
+            FNote.setMinimumHeight(0);
+        } else {
+            FNote.setMinimumWidth(0);
+            FNote.setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+
+    QWidget& FPage;
+    QBoxLayout& FLayout;
+    QTableView& FTable;
+    QLabel& FNote;
+    const int FNoteWidth;
+    bool FArranged = false;
+};
+
 // A page of the assistant asks, at a width, for the height it needs, not for the height it would
 // like: the page area around the assistant sizes it by its height for the area's width, and a page
 // that liked more than the window leaves brought up the vertical scroll bar, whose width then
@@ -99,6 +150,10 @@ void TFrSanierAssist::BuildPages()
     auto* layout = new QVBoxLayout(this);
     PageContrSan = new QTabWidget(this);
     PageContrSan->setObjectName(QStringLiteral("PageContrSan"));
+    // Beside the tree the six captions need more than the page's width: the row scrolls by its
+    // arrows (whatever the style prefers) and no caption is shortened.
+    PageContrSan->setUsesScrollButtons(true);
+    PageContrSan->setElideMode(Qt::ElideNone);
     layout->addWidget(PageContrSan, 1);
 
     FAllPages = {BuildInsulationPage(), BuildHeatPumpPage(), BuildPumpPage(),
@@ -705,7 +760,7 @@ void TFrSanierAssist::AddSpreadControls(QVBoxLayout* layout, QWidget* page)
 QWidget* TFrSanierAssist::BuildOverviewPage()
 {
     auto* page = new TAssistantPage(this);
-    auto* layout = new QHBoxLayout(page);
+    auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, page);
     cGRaumTabelle = new QTableView(page);
     cGRaumTabelle->setObjectName(QStringLiteral("cGRaumTabelle"));
     cGRaumTabelle->verticalHeader()->hide();
@@ -722,10 +777,10 @@ QWidget* TFrSanierAssist::BuildOverviewPage()
     memo->setStyleSheet(QStringLiteral("background: white"));
     memo->setText(QStringLiteral("Die blau dargestellten Heizkörper wurden vom Assistenten ausgetauscht.\n\n"
                                  "Sie können diese durch Austauschkonvektoren (grün) ersetzen, indem Sie diese in der "
-                                 "Spalte \"AUK wählen\" anklicken. Mit \"Weiter\" werden diese in die Variante "
+                                 "Spalte \"AUK wählen\" anklicken (oder dort die Leertaste drücken). Mit \"Weiter\" werden diese in die Variante "
                                  "übernommen.\n\nMit \"Fertig\" gelangen Sie direkt zum Ergebnis."));
-    memo->setFixedWidth(200);
     layout->addWidget(memo);
+    new TNoteBesideOrBelow(*page, *layout, *cGRaumTabelle, *memo, 200);
     return page;
 }
 

@@ -451,6 +451,7 @@ TEST_F(KeyboardJob, AnInstallersWholeJob)
     // The variant's report printed: its entry in "Drucken", the preview, F10 and the print dialog, whose
     // printer list offers a PDF file; its name typed.
     const QString pdf = Temp.filePath(QStringLiteral("Heizlast Tastatur.pdf"));
+    const qsizetype beforePrint = Dialogs.Requests.size();
     ASSERT_NO_FATAL_FAILURE(TreeTo(Form->TreeFrame()->FindNode(variant)->text(0)));
     Press(Qt::Key_D, Qt::AltModifier);
     Choose(QStringLiteral("Drucken"));
@@ -484,6 +485,9 @@ TEST_F(KeyboardJob, AnInstallersWholeJob)
     const QByteArray bytes = printed.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF")) << bytes.left(16).toStdString();
     EXPECT_TRUE(bytes.contains("/Type /Page") || bytes.contains("/Type/Page")) << "a PDF without pages";
+    // The user is told where the file went.
+    EXPECT_TRUE(MessagesSince(beforePrint).contains(QStringLiteral("Die PDF-Datei %1 wurde erstellt.").arg(pdf)))
+        << MessagesSince(beforePrint).toStdString();
     Log("printed");
 
     // Saved by Ctrl+S, closed by "Startseite": the start page shows.

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -153,12 +154,18 @@ TEST_F(SmallScreen, TheRenovationAssistantFitsItsAreaAndShowsEveryUValueWhole)
     auto* tabArea = Form->findChild<QScrollArea*>(QStringLiteral("sBoxSanierung"));
     ASSERT_NE(tabArea, nullptr);
     CheckInsulationPage(tab, tabArea, QStringLiteral("assistant_tab"));
-    // The other pages fit the same width.
+    // The other pages fit the same width; the radiator overview shows every column of its table.
+    auto* overview = tab->findChild<QTableView*>(QStringLiteral("cGRaumTabelle"));
+    ASSERT_TRUE(overview && overview->model() && overview->model()->columnCount() > 0);
     for (int page = 0; page < tab->PageContrSan->count(); ++page) {
         tab->PageContrSan->setCurrentIndex(page);
         for (const QSize& screen : Screens) {
             Resize(screen);
             EXPECT_EQ(tabArea->horizontalScrollBar()->maximum(), 0) << page << " at " << SizeName(screen).toStdString();
+            if (tab->PageContrSan->widget(page) == tab->tabHKUe) {
+                EXPECT_LE(overview->horizontalHeader()->length(), overview->viewport()->width())
+                    << "the overview's last columns are out of sight at " << SizeName(screen).toStdString();
+            }
             testsupport::SavePicture(*Form, QStringLiteral("assistant_tab_page%1_").arg(page) + SizeName(screen));
         }
     }

@@ -8,12 +8,14 @@
 
 #include "FileDialogs.h"
 #include "FormLog.h"
+#include "FormTypologie.h"
 #include "FrmKlimaListe.h"
 #include "Pictures.h"
 #include "ScreenFit.h"
 #include "TextCuts.h"
 #include "fraTreeView.h"
 #include "modVirRoom.h"
+#include "vGebaeudedaten.h"
 #include "vResult.h"
 
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -29,7 +32,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTreeView>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <iostream>
@@ -91,6 +96,24 @@ protected:
     void Look(const QString& where, const QWidget& window)
     {
         Reach << where;
+        // A text that tells a mouse's way names the key that does the same (keyboard users read it).
+        const QStringList mouseWords{QStringLiteral("Doppelklick"), QStringLiteral("anklicken")};
+        const QStringList keyWords{QStringLiteral("Enter"), QStringLiteral("Leertaste"), QStringLiteral("Taste")};
+        for (const QWidget* w : window.findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            const auto* label = qobject_cast<const QLabel*>(w);
+            for (const QString& text : {label ? label->text() : QString(), w->toolTip()})
+                if (std::any_of(mouseWords.cbegin(), mouseWords.cend(), [&text](const QString& m) { return text.contains(m); })
+                    && std::none_of(keyWords.cbegin(), keyWords.cend(), [&text](const QString& k) { return text.contains(k); }))
+                    Faults << where + QStringLiteral(": %1 names the mouse's way only: \"%2\"").arg(testsupport::textcuts::Name(*w), text);
+        }
+        // A page whose tab is hidden is not there for the user: neither the sweep nor the program
+        // shows it.
+        for (const QTabWidget* tabs : window.findChildren<QTabWidget*>())
+            if (tabs->isVisible() && tabs->currentIndex() >= 0 && !tabs->isTabVisible(tabs->currentIndex()))
+                Faults << where + QStringLiteral(": %1 shows its hidden page \"%2\"")
+                                      .arg(tabs->objectName(), tabs->tabText(tabs->currentIndex()));
         for (const QString& cut : testsupport::CutTexts(window))
             Faults << where + QStringLiteral(": ") + cut;
         // A page beside the tree fits its width: what lies beyond its right edge is cut for the user.
@@ -118,12 +141,27 @@ protected:
                 if (i != first && bar->isTabVisible(i) && bar->isTabEnabled(i)) {
                     ClickTab(bar, i);
                     Settle();
+                    // A page that refuses the click (the assistant's before its step is done)
+                    // stays where it was: it is not named as the page seen.
+                    if (bar->currentIndex() != i)
+                        continue;
                     Look(at + u'/' + bar->tabText(i), *Form);
                     testsupport::SavePicture(*Form, picture + QStringLiteral("_%1").arg(i));
                 }
             if (first >= 0)
                 ClickTab(bar, first);
         }
+    }
+
+    // A node's name, below a building with the building's (shortened).
+    static QString NodeName(const QTreeWidgetItem& node)
+    {
+        const QTreeWidgetItem* building = &node;
+        while (building->parent() && building->parent()->parent())
+            building = building->parent();
+        if (building == &node || !building->parent())
+            return node.text(0).left(24);
+        return building->text(0).left(16) + QStringLiteral(" > ") + node.text(0).left(24);
     }
 
     // The result pages are made and laid out over several turns of the event loop: a page is looked
@@ -176,8 +214,9 @@ TEST_F(TextFit, EveryPageOfAHouseWithLongNamesShowsItsTextsWhole)
             QApplication::processEvents();
             if (!tabs->isTabVisible(t) || !tabs->isTabEnabled(t))
                 continue;
-            // Named before the click: the tab row may change with the page it leads to.
-            const QString at = node->text(0).left(24) + u'/' + tabs->tabText(t);
+            // Named before the click: the tab row may change with the page it leads to. A node
+            // below a building is named with it: the variant's nodes bear the original's names.
+            const QString at = NodeName(*node) + u'/' + tabs->tabText(t);
             ClickTab(tabs, t);
             Settle();
             LookWithSubPages(at, QStringLiteral("textfit_%1_%2").arg(n).arg(t));
@@ -206,6 +245,48 @@ TEST_F(TextFit, EveryPageOfAHouseWithLongNamesShowsItsTextsWhole)
 } // namespace
 
 namespace {
+
+// The typology dialog, opened from the building's page as the user opens it, shows the picture of
+// each element whole on the screen, the inner wall's in the last row too.
+TEST_F(TextFit, TheTypologyDialogShowsEachElementsPictureWhole)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    ClickNode(Form->TreeFrame()->FindNode(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)));
+    auto* page = Form->findChild<views::TfrGebDaten*>();
+    ASSERT_TRUE(page && page->isVisible());
+    ClickTab(page->PageContrGeb->tabBar(), page->PageContrGeb->indexOf(page->tabTypol));
+    QStringList cut;
+    bool shown = false;
+    views::SetTypologyDialogRunner([&](views::TFormTypologie& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        shown = dialog.isVisible();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (!screen.contains(dialog.frameGeometry()))
+            cut << QStringLiteral("the dialog reaches past the screen");
+        for (const char* name : {"ImageD", "ImageO", "ImageA", "ImageK", "ImageI"}) {
+            auto* picture = dialog.findChild<QLabel*>(QLatin1String(name));
+            if (!picture || !picture->isVisible()) {
+                cut << QStringLiteral("%1 not shown").arg(QLatin1String(name));
+                continue;
+            }
+            // Within the panel that holds it, and the panel within the dialog.
+            const QWidget* panel = picture->parentWidget();
+            const QRect inDialog(panel->mapTo(&dialog, QPoint(0, 0)), panel->size());
+            if (!panel->rect().contains(picture->geometry()) || !dialog.rect().contains(inDialog))
+                cut << QStringLiteral("%1 cut: %2 px of %3 shown").arg(QLatin1String(name))
+                           .arg(panel->rect().intersected(picture->geometry()).height())
+                           .arg(picture->height());
+        }
+        testsupport::SavePicture(dialog, QStringLiteral("textfit_typology"));
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(page->btnTypolog, Qt::LeftButton);
+    QApplication::processEvents();
+    views::SetTypologyDialogRunner(nullptr);
+    ASSERT_TRUE(shown) << "no typology dialog";
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
 
 // The open dialog of "Öffnen" on a folder with a file name of 70 characters: its columns' headings
 // and the name, size, kind and date of the file show whole.

@@ -3,16 +3,68 @@
 
 #include "PrinterBackend.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
 namespace {
+
+// A path too long for its field shows its start and its end, the middle left out, while the field
+// is not being typed into: a line edit scrolled to the end hides the folder, one at the start the
+// file's name. The field's text stays whole (it is what the dialog prints to) and is its tool tip.
+class TElidedPath final : public QObject {
+public:
+    explicit TElidedPath(QLineEdit& field) : QObject(&field)
+    {
+        field.setToolTip(field.text());
+        connect(&field, &QLineEdit::textChanged, &field, [&field](const QString& text) { field.setToolTip(text); });
+        field.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (!field || event->type() != QEvent::Paint || field->hasFocus())
+            return false;
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = field->rect();
+        option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        if (field->isReadOnly())
+            option.state |= QStyle::State_ReadOnly;
+        const int margin = 2; // the line edit's own margin on each side of its text
+        const QRect text = field->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                               .marginsRemoved(field->textMargins())
+                               .adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics = field->fontMetrics();
+        if (metrics.horizontalAdvance(field->text()) <= text.width())
+            return false;
+        const QString shown = metrics.elidedText(field->text(), Qt::ElideMiddle, text.width());
+        // On the line where the field draws its own text.
+        const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());
+        const int top = text.y() + (text.height() - height + 1) / 2;
+        QPainter painter(field);
+        if (field->hasFrame())
+            field->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, field);
+        painter.setClipRect(text.adjusted(-margin, 0, margin, 0));
+        painter.setPen(field->palette().color(QPalette::Text));
+        painter.drawText(QPoint(text.x(), top + metrics.ascent()), shown);
+        return true;
+    }
+};
 
 class TPrinterBackend final : public print::IPrinterBackend {
 public:
@@ -41,6 +93,8 @@ public:
         if (!range.PdfFileName.isEmpty())
             if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
                 file->setText(range.PdfFileName);
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            new TElidedPath(*file);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         if (FPrinter.printRange() == QPrinter::PageRange) {

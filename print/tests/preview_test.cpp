@@ -565,6 +565,7 @@ TEST_F(PreviewTest, FumarDialogs)
     EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Dialog existiert nicht!"));
 }
 
+// Both ways to a file tell where it was written (one message each, with its whole path).
 TEST_F(PreviewTest, PrintingToAPdfFileThroughTheDialogsFileOption)
 {
     const QString pdf = Folder() + QStringLiteral("druck.pdf");
@@ -577,6 +578,9 @@ TEST_F(PreviewTest, PrintingToAPdfFileThroughTheDialogsFileOption)
     const QByteArray data = file.readAll();
     EXPECT_TRUE(data.startsWith("%PDF"));
     EXPECT_EQ(data.count("/Type /Page\n") + data.count("/Type /Page\r") + data.count("/Type /Page>"), 2);
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Die PDF-Datei %1 wurde erstellt.").arg(pdf));
+    Dialogs.Requests.clear();
 
     // A direct job after the print dialog writes each page at once.
     const QString direct = Folder() + QStringLiteral("direkt.pdf");
@@ -594,6 +598,8 @@ TEST_F(PreviewTest, PrintingToAPdfFileThroughTheDialogsFileOption)
     ASSERT_TRUE(directFile.open(QIODevice::ReadOnly));
     const QByteArray directData = directFile.readAll();
     EXPECT_EQ(directData.count("/Type /Page\n") + directData.count("/Type /Page\r") + directData.count("/Type /Page>"), 2);
+    ASSERT_EQ(Dialogs.Requests.size(), 1);
+    EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Die PDF-Datei %1 wurde erstellt.").arg(direct));
     SetPrintDevice(&Device);
 }
 
@@ -721,7 +727,7 @@ TEST_F(PreviewTest, APrintRunLetsTheWindowsEventsRunBetweenItsPages)
 
 // A print to a file through the print dialog on a full disk or a read-only medium: the file that
 // stood at the name stays as it was, no working file is left, and the user is told the cause; a
-// complete print gets the permissions a new file of the user's has.
+// complete print gets the permissions a new file of the user's has, and the user is told where it is.
 TEST_F(PreviewTest, APrintToAFileThatCannotBeWrittenWholeKeepsTheOldFileAndSaysWhy)
 {
     const int delay = std::exchange(TFormStdDruck::PrintProgressDelay, 1 << 30);
@@ -779,7 +785,9 @@ TEST_F(PreviewTest, APrintToAFileThatCannotBeWrittenWholeKeepsTheOldFileAndSaysW
                 EXPECT_FALSE(after.exists());
             }
         } else {
-            EXPECT_TRUE(Dialogs.Requests.isEmpty());
+            // Only where it was written.
+            ASSERT_EQ(Dialogs.Requests.size(), 1);
+            EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Die PDF-Datei %1 wurde erstellt.").arg(pdf));
             ASSERT_TRUE(after.open(QIODevice::ReadOnly));
             EXPECT_TRUE(after.readAll().trimmed().endsWith("%%EOF"));
             const mode_t mask = ::umask(0);

@@ -104,6 +104,37 @@ TEST_F(PreviewSettingsTest, ThePreviewOpensInsideTheScreen)
     preview->hide();
 }
 
+// Until the preview has stored its place it opens on the screen's whole working area, not at a
+// small default size that cuts its tool bars and page; a place the user left it at is kept.
+TEST_F(PreviewSettingsTest, ThePreviewOpensOnTheWholeScreenUntilItsPlaceIsStored)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    const QRect kept(available.left() + 30, available.top() + 20, available.width() / 2, available.height() / 2);
+    const struct {
+        QString Ini;
+        bool Whole;
+    } cases[] = {
+        {QString(), true},
+        {QStringLiteral("[Druckvorschau]\nLeft=%1\nTop=%2\nWidth=%3\nHeight=%4\n")
+             .arg(kept.left()).arg(kept.top()).arg(kept.width()).arg(kept.height()),
+         false},
+    };
+    for (const auto& c : cases) {
+        WriteDruckIni(c.Ini);
+        TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+        preview->show();
+        QApplication::processEvents();
+        // The whole working area with the window's frame; a kept place as it was stored.
+        if (c.Whole)
+            EXPECT_EQ(preview->frameGeometry(), available);
+        else
+            EXPECT_EQ(preview->geometry(), kept);
+        preview->hide();
+    }
+}
+
 // The picture export panel asks for no more width than a screen of 1024 pixels has, so that
 // opening it never widens the preview (and with it the width the preview stores) past the screen.
 TEST_F(PreviewSettingsTest, ThePictureExportPanelFitsA1024PixelScreen)

@@ -13,6 +13,8 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,68 @@ TEST(QtPrintDevice, APdfFileStartsAsTheProjectsNameInThePdfFolder)
         TPrintRange range;
         EXPECT_FALSE(device.ExecPrintDialog(range));
         EXPECT_EQ(shown, c.Expected) << "not print.pdf in the home folder";
+    }
+}
+
+// A proposed PDF path too long for the dialog's file field shows the folder's start and the file's
+// name, the middle left out, as the field would show that shortened text; its tool tip holds it
+// whole, and the field's text (what is printed to) stays whole. A path that fits shows as it is.
+TEST(QtPrintDevice, ALongPdfPathShowsItsStartAndItsName)
+{
+    TPrintEngineSettings& settings = EngineSettings();
+    const QString folder = settings.PdfFolder;
+    const QString document = settings.DocumentName;
+    testsupport::TRestoreOnExit restore([&] {
+        settings.PdfFolder = folder;
+        settings.DocumentName = document;
+    });
+    const QString folders[] = {
+        QStringLiteral("/home/monteur/Dokumente/Kunden/Nordstadt/Einfamilienhaeuser/2026/Angebote/PDF/"),
+        QStringLiteral("/tmp/")};
+    for (const QString& pdfFolder : folders) {
+        settings.PdfFolder = pdfFolder;
+        settings.DocumentName = QStringLiteral("Haus Berger");
+        const QString path = pdfFolder + QStringLiteral("Haus Berger.pdf");
+        TQtPrintDevice device;
+        QImage seen, expected;
+        QString text, tip, shortened;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!field)
+                return dialog->reject();
+            field->clearFocus();
+            text = field->text();
+            tip = field->toolTip();
+            seen = field->grab().toImage();
+            testsupport::SavePicture(*dialog, QStringLiteral("print_dialog_path_%1").arg(pdfFolder.size()));
+            // The room for the text: the field's contents less its margin of 2 on each side.
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.rect = field->rect();
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width() - 4;
+            shortened = field->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
+            // The same field drawing the shortened text as Qt draws it, from its start.
+            for (QObject* child : field->children())
+                field->removeEventFilter(child);
+            field->setText(shortened);
+            field->setCursorPosition(0);
+            expected = field->grab().toImage();
+            dialog->reject();
+        });
+        poll.start(20);
+        TPrintRange range;
+        EXPECT_FALSE(device.ExecPrintDialog(range));
+        EXPECT_EQ(text, path);
+        EXPECT_EQ(tip, path);
+        ASSERT_FALSE(seen.isNull()) << "no file field";
+        EXPECT_EQ(shortened == path, pdfFolder == folders[1]) << shortened.toStdString();
+        EXPECT_TRUE(seen == expected) << "the field does not show \"" << shortened.toStdString() << "\"";
     }
 }
 

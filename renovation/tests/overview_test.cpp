@@ -11,6 +11,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,26 @@ TEST_F(Overview, RowsShowBeforeAfterAndTheConvector)
     ASSERT_TRUE(source.setData(source.index(0, TDs::ColNeuCheck), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(source.Text(0, TDs::ColAukCheck), QStringLiteral("0"));
     EXPECT_FALSE(source.setData(source.index(0, TDs::ColIst), Qt::Checked, Qt::CheckStateRole));
+}
+
+// The note beside the table names the space bar for the keyboard's way to the convector: it ticks the
+// current row's box in the table as a click does, and unticks the other.
+TEST_F(Overview, TheSpaceBarTicksTheConvectorAsAClickDoes)
+{
+    calc::TModelVirBuilding* variant = calc::CopyBuilding(*Building);
+    ASSERT_NE(variant, nullptr);
+    ProposeConvectors(*variant);
+    TDs source(variant, Building);
+    QTableView table;
+    table.setModel(&source);
+    table.resize(900, 300);
+    table.show();
+    table.setFocus();
+    table.setCurrentIndex(source.index(0, TDs::ColAukCheck));
+    QTest::keyClick(&table, Qt::Key_Space);
+    EXPECT_EQ(source.Text(0, TDs::ColAukCheck), QStringLiteral("1"));
+    EXPECT_EQ(source.Text(0, TDs::ColNeuCheck), QStringLiteral("0"));
+    table.setModel(nullptr);
 }
 
 TEST_F(Overview, ChosenConvectorsAreWrittenAndSaved)

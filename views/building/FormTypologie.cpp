@@ -30,11 +30,14 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace views {
 
@@ -528,6 +531,13 @@ void TFormTypologie::RefreshDetails()
         QString d = row ? row->Descriptions[e] : QString();
         MemoU[e]->setPlainText(ShownUValues(u));
         MemoBeschr[e]->setPlainText(Lines(d).join(QLatin1Char('\n')));
+        // Each element's row as high as its lines (at most six, the inner wall's two), so that the
+        // five rows with their pictures fit a screen of 768 pixels.
+        if (e != InnerWall) {
+            const int lines = std::clamp(std::max(MemoU[e]->document()->blockCount(), MemoBeschr[e]->document()->blockCount()), 2, 6);
+            for (QPlainTextEdit* memo : {MemoU[e], MemoBeschr[e]})
+                memo->setFixedHeight(memo->fontMetrics().lineSpacing() * lines + 8);
+        }
         ImageNames[e]->clear(); // the same name in another region's folder is another picture
         ImageNames[e]->setText(row ? row->Pictures[e] : QString());
     }
@@ -634,6 +644,10 @@ void TFormTypologie::Execute(bool show, const QString& description)
         QCoreApplication::processEvents();
         return;
     }
+    // No row squeezed below its picture: the dialog opens as high as its rows need (the screen fit
+    // keeps it on the screen).
+    if (layout())
+        resize(width(), std::max(height(), layout()->totalMinimumSize().height()));
     try {
         if (Runner())
             done(Runner()(*this));

@@ -169,7 +169,7 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
         auto* label = new TDistanceLabel(texts[distance], [this, distance] { SetPumpDistance(distance); });
         label->setParent(imgNahMittelFern);
         label->setObjectName(QString::fromLatin1(names[distance]));
-        label->setToolTip(QStringLiteral("Doppelklick: für alle Heizkörper übernehmen"));
+        label->setToolTip(QStringLiteral("Doppelklick oder Enter: für alle Heizkörper übernehmen"));
         label->adjustSize();
         const int centre = qRound(imgNahMittelFern->width() * centres[distance]);
         label->move(centre - label->width() / 2, 6);
@@ -177,7 +177,7 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     }
     choice->addSpacing(distanceCaption->sizeHint().height() + meaning->spacing()); // the pictures side by side
     choice->addWidget(imgNahMittelFern);
-    auto* hint = new QLabel(QStringLiteral("Doppelklick auf eine Entfernung: für alle Heizkörper übernehmen"));
+    auto* hint = new QLabel(QStringLiteral("Doppelklick oder Enter auf eine Entfernung: für alle Heizkörper übernehmen"));
     hint->setObjectName(QStringLiteral("lblEntfernungHinweis"));
     hint->setWordWrap(true);
     hint->setMaximumWidth(imgNahMittelFern->width());
