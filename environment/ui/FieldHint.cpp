@@ -143,7 +143,9 @@ public:
         const bool beyond = range && isWhole && ((value > range->second && value > 0) || (value < range->first && value < 0));
         if (state != QValidator::Invalid && !beyond)
             return false;
-        if (!FAllowed.isEmpty())
+        if (!FAllowed.isEmpty() && key->matches(QKeySequence::Paste))
+            Refuse(PasteRefusal(inserted, text));
+        else if (!FAllowed.isEmpty())
             Refuse(FormatText(FAllowed, inserted.trimmed(), {}, {}));
         else if (range)
             Refuse(FormatText(TextOrFallback(9900, "\"%s\" wurde nicht übernommen: dieses Feld nimmt "
@@ -173,6 +175,25 @@ private:
     {
         return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
                key == Qt::Key_AltGr || key == 0;
+    }
+    // A paste: why it was not put in (no number, or one that would leave none, "-18" behind "-18"),
+    // then what the field takes.
+    QString PasteRefusal(const QString& inserted, const QString& result) const
+    {
+        const QLineEdit* line = LineOf(FField);
+        QString pasted = inserted.trimmed();
+        int at = 0;
+        const bool number = line && line->validator() && !pasted.isEmpty()
+                            && line->validator()->validate(pasted, at) == QValidator::Acceptable;
+        const QString why =
+            number ? FormatText(TextOrFallback(9944, "\"%s\" wurde nicht eingefügt: das Feld hielte dann \"%s\", und das ist keine Zahl."),
+                                inserted.trimmed(), result, {})
+                   : NoNumberMessage(inserted);
+        // What the field takes, as its hint of a typed key says it after the colon.
+        QString takes = FAllowed.mid(FAllowed.indexOf(QStringLiteral(": ")) + 2);
+        if (!takes.isEmpty())
+            takes[0] = takes[0].toUpper();
+        return why + QLatin1Char(' ') + takes;
     }
     static QString Unwrapped(const QAbstractSpinBox* spin, QString text)
     {

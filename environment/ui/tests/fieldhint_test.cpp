@@ -191,6 +191,9 @@ TEST(FieldHint, ADecimalFieldRefusesWhatWouldLeaveNoNumberWhenItHappens)
         EXPECT_EQ(hint != nullptr, refused) << c.Name;
         if (refused && hint) {
             EXPECT_TRUE(hint->text().startsWith(QLatin1Char('"') + QString::fromUtf8(c.Input) + QLatin1Char('"'))) << c.Name;
+            if (c.Paste && QString::fromUtf8(c.Input).startsWith(QLatin1Char('-'))) {
+                EXPECT_TRUE(hint->text().contains(QStringLiteral("\"-18-18\""))) << hint->text().toStdString();
+            }
             EXPECT_TRUE(hint->text().contains(QStringLiteral("Komma")) && hint->text().contains(QStringLiteral("Minus")))
                 << c.Name << ": " << hint->text().toStdString();
         }
