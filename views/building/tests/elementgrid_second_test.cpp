@@ -229,6 +229,8 @@ TEST_F(ElementGridSecond, DeleteAsksUntilTheUserTicksDoNotAskAgain)
     dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No, false};
     page->acDeleteBauteil->trigger();
     EXPECT_EQ(ElementCount(Room), 3);
+    ASSERT_FALSE(dialogs.Requests.isEmpty());
+    EXPECT_TRUE(dialogs.Requests.back().DefaultNo) << "a stray Enter keeps the element: " << dialogs.Requests.back().Msg.toStdString();
     dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, true};
     page->acDeleteBauteil->trigger();
     EXPECT_EQ(ElementCount(Room), 2);
