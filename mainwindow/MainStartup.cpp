@@ -274,8 +274,9 @@ bool TVireltoMainForm::eventFilter(QObject* watched, QEvent* event)
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
         if (modifiers == Qt::ControlModifier && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && !CommandOfKey(*key)) {
             bool editing = false;
-            for (const QKeySequence::StandardKey known : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
-                                                          QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll})
+            for (const QKeySequence::StandardKey known :
+                 {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                  QKeySequence::SelectAll, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine})
                 editing = editing || key->matches(known);
             if (!editing) {
                 TellUnknownKey(*key);
