@@ -64,18 +64,27 @@ protected:
             if (type == QEvent::ContextMenu &&
                 static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
                 if (QAbstractItemView* view = ItemViewOf(widget)) {
-                    FMenuKeyDone = true;
-                    return OpenMenu(view, widget, static_cast<QContextMenuEvent*>(event));
+                    // Unanswered, the request goes on out of the view to what holds it (the window
+                    // tells that there is no menu here), tried once on its way.
+                    if (view != FMenuTriedAt) {
+                        FMenuTriedAt = view;
+                        FMenuKeyDone = true;
+                        FMenuKeyOpened = OpenMenu(view, widget, static_cast<QContextMenuEvent*>(event));
+                    }
+                    event->setAccepted(FMenuKeyOpened);
+                    return true;
                 }
             }
             if (type == QEvent::KeyPress) {
                 auto* key = static_cast<QKeyEvent*>(event);
                 const bool menuKeyDone = FMenuKeyDone;
                 FMenuKeyDone = false;
+                FMenuTriedAt = nullptr;
                 if (IsMenuKey(*key)) {
                     if (QAbstractItemView* view = ItemViewOf(widget)) {
+                        // A key that opened no menu goes on, so that the window tells why.
                         if (menuKeyDone && key->key() == Qt::Key_Menu)
-                            return true;
+                            return FMenuKeyOpened;
                         QContextMenuEvent fromKey(QContextMenuEvent::Keyboard, QPoint(), QPoint(), key->modifiers());
                         return OpenMenu(view, widget, &fromKey);
                     }
@@ -118,29 +127,56 @@ private:
     }
 
     // The view's menu at its current item, as if that item had been clicked; a cell editor's own
-    // menu only where the view has none.
+    // menu only where the view has none. False when neither took the request.
     bool OpenMenu(QAbstractItemView* view, QWidget* receiver, QContextMenuEvent* original)
     {
         const QPoint at = CurrentItemPoint(view);
-        QContextMenuEvent atItem(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at), original->modifiers());
-        atItem.ignore();
-        {
-            const QScopedValueRollback<bool> sending(FSending, true);
+        const QScopedValueRollback<bool> sending(FSending, true);
+        // Whether a menu showed, not whether the request was accepted: a view's own actions show
+        // theirs and leave the request as it came.
+        const bool opened = ShowsPopup([&] {
+            QContextMenuEvent atItem(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at), original->modifiers());
             QCoreApplication::sendEvent(view, &atItem);
-            if (!atItem.isAccepted() && receiver != view) {
-                const QPoint inEditor = receiver->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-                QContextMenuEvent own(QContextMenuEvent::Keyboard, inEditor, receiver->mapToGlobal(inEditor),
-                                      original->modifiers());
-                QCoreApplication::sendEvent(receiver, &own);
-            }
-        }
-        return true;
+        });
+        if (opened || receiver == view)
+            return opened;
+        return ShowsPopup([&] {
+            const QPoint inEditor = receiver->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent own(QContextMenuEvent::Keyboard, inEditor, receiver->mapToGlobal(inEditor), original->modifiers());
+            QCoreApplication::sendEvent(receiver, &own);
+        });
     }
     bool FSending = false;
     bool FMenuKeyDone = false;
+    bool FMenuKeyOpened = false;
+    QAbstractItemView* FMenuTriedAt = nullptr; // only compared: the view a menu request was offered to
+};
+
+// Notes a popup window shown while it is installed.
+class TPopupWatch : public QObject {
+public:
+    bool Shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+            Shown = true;
+        return false;
+    }
 };
 
 } // namespace
+
+bool ShowsPopup(const std::function<void()>& request)
+{
+    TPopupWatch watch;
+    qApp->installEventFilter(&watch);
+    request();
+    qApp->removeEventFilter(&watch);
+    return watch.Shown;
+}
 
 QPoint CurrentItemPoint(QAbstractItemView* view)
 {

@@ -7,6 +7,8 @@
 // Ctrl+PageDown and Ctrl+PageUp turn the tabs around a view (after an open editor handed in its
 // text), as they do from any other control; the view does not page with them.
 
+#include <functional>
+
 class QAbstractItemView;
 class QKeyEvent;
 class QPoint;
@@ -26,6 +28,10 @@ bool LeaveItemViewByKey(QWidget* widget, const QKeyEvent& event);
 /// Where a view's menu opens by key: beside its current item (scrolled into sight), in the
 /// viewport's coordinates, as if the item had been clicked there; the viewport's corner without one.
 QPoint CurrentItemPoint(QAbstractItemView* view);
+
+/// Runs Request and answers whether a menu (or another popup window) was shown meanwhile; it may
+/// have closed again, as a menu that runs its own loop does.
+bool ShowsPopup(const std::function<void()>& request);
 
 /// Makes the rules hold for the whole application, once: the main window and every dialog it opens.
 void InstallItemViewLeaveKeys();

@@ -4,6 +4,7 @@
 #include "ToolsQN.h"
 #include "frmMeldungI18N.h"
 
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -55,11 +56,18 @@ QString PastedNoNumberMessage(const QString& text)
         text.trimmed(), {}, {});
 }
 
-QString NotADigitMessage(QChar c)
+// Names what the field takes besides digits: a decimal comma, a minus.
+QString NotADigitMessage(QChar c, bool comma, bool minus)
 {
-    return environment::FormatText(
-        environment::TextOrFallback(9880, "\"%s\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf."),
-        QString(c), {}, {});
+    const QString text =
+        comma && minus ? environment::TextOrFallback(9941, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus "
+                                                           "Ziffern mit höchstens einem Komma und einem Minus am Anfang auf.")
+        : comma ? environment::TextOrFallback(9942, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus Ziffern "
+                                                    "mit höchstens einem Komma auf.")
+        : minus ? environment::TextOrFallback(9943, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine ganze Zahl aus "
+                                                    "Ziffern mit einem Minus am Anfang auf.")
+                : environment::TextOrFallback(9880, "\"%s\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf.");
+    return environment::FormatText(text, QString(c), {}, {});
 }
 
 QString NegativeMessage(const QString& text)
@@ -380,7 +388,7 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         r.SeparatorRefused = true;
     } else {
         // Control characters (those of the clipboard keys) only beep; what the user typed is told.
-        reject(c.isPrint() ? NotADigitMessage(c) : QString());
+        reject(c.isPrint() ? NotADigitMessage(c, FDecimals > 0, FAllowNegative) : QString());
     }
     return r;
 }
@@ -781,9 +789,11 @@ void TNumEdit::ApplyColors()
     SetEditColors(this, FColor, FFontColor);
 }
 
-void TNumEdit::contextMenuEvent(QContextMenuEvent*)
+void TNumEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    // no context menu: its paste would bypass the key filter
+    // No context menu (its paste would bypass the key filter): the request goes on, so that a key
+    // that asked for one is told why nothing opens.
+    event->ignore();
 }
 
 void TNumEdit::paintEvent(QPaintEvent* event)

@@ -12,6 +12,7 @@
 #include "logger.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHash>
 #include <QKeySequence>
 #include <QMenu>
@@ -130,8 +131,17 @@ void TVireltoMainForm::RunElementCommand(const QString& command)
     if (taken)
         return;
     for (const TElementItem& item : ElementItems)
-        if (command == QLatin1String(item.Name) && item.TextCommand)
-            FocusedTextCommand(QString::fromLatin1(item.TextCommand));
+        if (command == QLatin1String(item.Name) && item.TextCommand && FocusedTextCommand(QString::fromLatin1(item.TextCommand)))
+            return;
+    // Neither the grid nor a text field took it: the key says why it does nothing.
+    const QAction* action = Command(command);
+    if (!action)
+        return;
+    QApplication::beep();
+    QString why = QStringLiteral("„%1“ ist hier nicht möglich").arg(QString(action->text()).remove(u'&'));
+    if (command == QLatin1String("acBauteilPasteNotAppend") || command == QLatin1String("acBauteilPasteAppend"))
+        why += QStringLiteral(": es ist kein Bauteil kopiert oder ausgeschnitten");
+    TellAboutKey(why + QLatin1Char('.'));
 }
 
 void TVireltoMainForm::dxBBtnErfassungClick()

@@ -40,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -1071,6 +1072,38 @@ void TVireltoMainForm::MainPageControlChange(QObject* sender)
 
 // --- shutdown ---------------------------------------------------------------------------------------------------
 
+namespace {
+
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == 0 || key == Qt::Key_unknown;
+}
+
+// A key as a German keyboard labels it ("Strg+Umschalt+W").
+QString GermanKeyName(const QKeyEvent& key)
+{
+    static const QHash<int, QString> names{
+        {Qt::Key_Delete, QStringLiteral("Entf")},       {Qt::Key_Insert, QStringLiteral("Einfg")},
+        {Qt::Key_PageUp, QStringLiteral("Bild auf")},   {Qt::Key_PageDown, QStringLiteral("Bild ab")},
+        {Qt::Key_Home, QStringLiteral("Pos1")},         {Qt::Key_End, QStringLiteral("Ende")},
+        {Qt::Key_Backspace, QStringLiteral("Rücktaste")}, {Qt::Key_Return, QStringLiteral("Eingabe")},
+        {Qt::Key_Enter, QStringLiteral("Eingabe")},     {Qt::Key_Escape, QStringLiteral("Esc")},
+        {Qt::Key_Space, QStringLiteral("Leertaste")},   {Qt::Key_Up, QStringLiteral("Pfeil oben")},
+        {Qt::Key_Down, QStringLiteral("Pfeil unten")},  {Qt::Key_Left, QStringLiteral("Pfeil links")},
+        {Qt::Key_Right, QStringLiteral("Pfeil rechts")}, {Qt::Key_Backtab, QStringLiteral("Tab")}};
+    QString name;
+    if (key.modifiers() & Qt::ControlModifier)
+        name += QStringLiteral("Strg+");
+    if (key.modifiers() & Qt::ShiftModifier)
+        name += QStringLiteral("Umschalt+");
+    if (key.modifiers() & Qt::AltModifier)
+        name += QStringLiteral("Alt+");
+    return name + names.value(key.key(), QKeySequence(key.key()).toString(QKeySequence::PortableText));
+}
+
+} // namespace
+
 bool TVireltoMainForm::event(QEvent* event)
 {
     // The status panel shows a command's hint itself; Qt's own status tip would paint the same
@@ -1079,12 +1112,27 @@ bool TVireltoMainForm::event(QEvent* event)
         return true;
     // A command's key that nothing here took: its command is switched off, or hidden with its page,
     // menu or tool bar (Qt then matches its key not at all). It says why it does nothing.
-    if (event->type() == QEvent::KeyPress)
-        if (const QAction* command = CommandOfKey(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const QAction* command = CommandOfKey(*key)) {
             TellCommandRefused(command);
             event->accept();
             return true;
         }
+        // Shift+F10 and the menu key that no control took; a key with Ctrl that nothing here knows.
+        if ((key->key() == Qt::Key_Menu && !(key->modifiers() & ~Qt::KeypadModifier))
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            MenuKeyReachedWindow(*key);
+            event->accept();
+            return true;
+        }
+        if ((key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+            && !IsModifierKey(key->key())) {
+            TellUnknownKey(*key);
+            event->accept();
+            return true;
+        }
+    }
     const bool result = QMainWindow::event(event);
     // Once the window manager has framed the window (seen at the first move, resize, paint or
     // activation after it): the frame's title bar must lie on the screen, not only the inner area
@@ -1097,6 +1145,48 @@ bool TVireltoMainForm::event(QEvent* event)
         FitFrameIntoScreen();
     }
     return result;
+}
+
+void TVireltoMainForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMainWindow::contextMenuEvent(event);
+    // A request by key that no control answered; told by the key (MenuKeyReachedWindow), as a
+    // control of a grid may still offer its own menu after the grid had none.
+    if (!event->isAccepted() && event->reason() == QContextMenuEvent::Keyboard)
+        FMenuUnanswered = true;
+}
+
+void TVireltoMainForm::MenuKeyReachedWindow(const QKeyEvent& key)
+{
+    const bool sent = std::exchange(FMenuKeySent, false) && key.key() == Qt::Key_Menu;
+    bool unanswered = std::exchange(FMenuUnanswered, false);
+    if (!sent) {
+        // Shift+F10 (and a menu key the window system did not send as a request) asks the focused
+        // control for its menu as the menu key does: a text field offers its own.
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != this)
+            target = this;
+        const QPoint at = target == this ? QPoint(0, 0) : target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        unanswered = !controls::ShowsPopup([&] {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), key.modifiers());
+            QCoreApplication::sendEvent(target, &request);
+        });
+        FMenuUnanswered = false;
+    }
+    if (!unanswered)
+        return;
+    QApplication::beep();
+    TellAboutKey(QStringLiteral("„Kontextmenü“ ist hier nicht möglich: hier gibt es kein Menü."));
+}
+
+void TVireltoMainForm::TellUnknownKey(const QKeyEvent& key)
+{
+    QApplication::beep();
+    if (IsBusy()) {
+        TellAboutKey(QStringLiteral("Bitte warten: das Programm arbeitet noch."));
+        return;
+    }
+    TellAboutKey(QStringLiteral("„%1“ ist hier nicht möglich.").arg(GermanKeyName(key)));
 }
 
 void TVireltoMainForm::closeEvent(QCloseEvent* event)

@@ -25,6 +25,7 @@
 #include <vector>
 
 class QAction;
+class QContextMenuEvent;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -302,6 +303,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -416,6 +418,12 @@ private:
     QToolBar* FToolBar = nullptr;
     QLabel* FStatusText = nullptr;
     QString FMenuTip; // the status tip of the entry last highlighted in a menu
+    bool FMenuKeySent = false;   // the window system sent the menu key as a menu request before the key
+    bool FMenuUnanswered = false; // a menu request by key came through to the window: nothing here has a menu
+    /// Shift+F10 or the menu key that nothing took: the focused control's menu, else why there is none.
+    void MenuKeyReachedWindow(const QKeyEvent& key);
+    /// A key with Ctrl that nothing here knows: why it does nothing.
+    void TellUnknownKey(const QKeyEvent& key);
     void ClearMenuTip();
     QLabel* FVersionLabel = nullptr;
     QProgressBar* FProgressBar = nullptr;

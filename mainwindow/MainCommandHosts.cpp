@@ -12,7 +12,12 @@
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 
+#include "GridKeys.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDragEnterEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QDropEvent>
 #include <QMimeData>
@@ -26,6 +31,18 @@ namespace mainwindow {
 
 void TVireltoMainForm::CommitCalcEdits()
 {
+    // A field being typed in hands in its value first, as when the user leaves it, so that the run
+    // calculates what the page shows (a name being typed in the tree is taken, too); the focus then
+    // stays where it was, or goes to the grid or tree whose cell editor closed.
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == this) {
+        const QPointer<QWidget> typed(focus);
+        const QPointer<QAbstractItemView> view(controls::ItemViewOf(focus));
+        focus->clearFocus();
+        if (typed && typed->isVisible())
+            typed->setFocus(Qt::OtherFocusReason);
+        else if (view && view->isVisible())
+            view->setFocus(Qt::OtherFocusReason);
+    }
     CommitPendingEdits();
 }
 

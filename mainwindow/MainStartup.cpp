@@ -37,7 +37,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -263,6 +265,36 @@ bool TVireltoMainForm::eventFilter(QObject* watched, QEvent* event)
         FPagesScheduled = true;
         QMetaObject::invokeMethod(this, [this] { RunAfterFirstPaint(); }, Qt::QueuedConnection);
     }
+    // A letter with Ctrl that no command has and no text field knows (Ctrl+W): told before the
+    // focused control sees it, as a list would take it for a search and a number field for a
+    // refused character, without a word.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && watched == QApplication::focusWidget()
+        && static_cast<QWidget*>(watched)->window() == this && !QApplication::activePopupWidget()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (modifiers == Qt::ControlModifier && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && !CommandOfKey(*key)) {
+            bool editing = false;
+            for (const QKeySequence::StandardKey known :
+                 {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                  QKeySequence::SelectAll, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine})
+                editing = editing || key->matches(known);
+            if (!editing) {
+                TellUnknownKey(*key);
+                return true;
+            }
+        }
+    }
+    // The window system sends the menu key first as a menu request to the focused control, then as
+    // a key: the key then only tells when the request found no menu.
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::ContextMenu
+            && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+            FMenuKeySent = true;
+            FMenuUnanswered = false;
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Menu) {
+            FMenuKeySent = false;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -389,8 +421,9 @@ QRect ShiftForOtherInstance(const QRect& rect, const QRect& screen, const QRect&
 void TVireltoMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (FAfterPaintDue && windowHandle())
+    if (windowHandle())
         windowHandle()->installEventFilter(this); // installed once: a second install only moves it
+    qApp->installEventFilter(this);              // the keys of every control of the window (eventFilter)
     if (FOnShown)
         std::exchange(FOnShown, nullptr)();
 }

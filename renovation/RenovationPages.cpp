@@ -59,7 +59,11 @@ public:
         // Only compared: a deleted building is freed.
         return !project || project->Buildings.IndexOf(building) < 0;
     }
-    bool Confirm(const QString& question) override { return environment::ConfirmYesNo(question); }
+    bool Confirm(const QString& question) override
+    {
+        bool unused = false;
+        return environment::ConfirmDeletion(question, QString(), QString(), unused);
+    }
     void ShowMessage(const QString& caption, const QString& message) override
     {
         environment::ShowMessageDialog(message, caption, QStringLiteral("MB_OK"));

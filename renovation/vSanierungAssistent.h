@@ -78,7 +78,7 @@ public:
     /// Deletes the building with its contents and its node; false when the file refused it (told),
     /// and the building stays.
     virtual bool DeleteBuilding(calc::TModelVirBuilding* building) = 0;
-    /// Asks a yes/no question; true for yes.
+    /// Asks a yes/no question that deletes something, "Nein" the default answer; true for yes.
     virtual bool Confirm(const QString& question) = 0;
     /// Shows a message box (logged before).
     virtual void ShowMessage(const QString& caption, const QString& message) = 0;

@@ -13,7 +13,7 @@ namespace app {
 namespace {
 
 // The grid's own answer for copy, cut, paste and delete; the other five run the grid's action,
-// which does its work or nothing.
+// which does its work or nothing; an action that is off is not taken, so that its key is told.
 bool RunOnElementFrame(views::TfraTabellen& frame, const QString& command)
 {
     // The grid numbers its commands copy, cut, paste and delete from 1 in this order.
@@ -24,8 +24,9 @@ bool RunOnElementFrame(views::TfraTabellen& frame, const QString& command)
     for (QAction* action : {frame.acAppendBauteil, frame.acInsertBauteil, frame.acMoveUp, frame.acMoveDown,
                             frame.acBauteilPasteAppend})
         if (action && action->objectName() == command) {
-            if (action->isEnabled())
-                action->trigger();
+            if (!action->isEnabled())
+                return false;
+            action->trigger();
             return true;
         }
     return false;

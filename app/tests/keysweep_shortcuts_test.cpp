@@ -8,11 +8,19 @@
 #include "ProgramTestSupport.h"
 
 #include "FieldHint.h"
+#include "modVirRadiator.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+#include <QTimer>
+
+#include <memory>
+#include <tuple>
 
 #include <iostream>
 
@@ -198,6 +206,187 @@ TEST_F(KeySweepShortcuts, EveryCommandKeyRunsItsCommandOrSaysWhyNot)
               << " places of the example house (" << Contexts.join(QStringLiteral(", ")).toStdString() << "):\n  "
               << Reach.join(QStringLiteral("\n  ")).toStdString() << std::endl;
     EXPECT_TRUE(Silent.isEmpty()) << Silent.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Keys that no command of the window is bound to where they are pressed: Shift+F10 and the menu key
+// on every Tab stop of every kind of page (a control without a menu of its own included), Ctrl+W
+// there, and the element grid's paste with nothing copied. Each opens a menu or tells why not.
+class KeySweepRefusedKeys : public TKeySweepFixture {
+protected:
+    // Presses Key on the focused control; what came of it ("" when nothing was shown or told).
+    QString Outcome(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* field = Focused();
+        if (QLabel* old = field ? environment::ShownFieldHint(field) : nullptr)
+            old->hide();
+        Form->ShowStatusText(QString());
+        auto opened = std::make_shared<bool>(false);
+        const auto closeMenu = [opened] { // inside a menu's own loop, or after a menu that does not block
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                *opened = true;
+                popup->close();
+            }
+        };
+        QTimer::singleShot(0, Form.get(), closeMenu);
+        // As a keyboard sends it: a letter with Ctrl carries its control character (Ctrl+W: 0x17),
+        // not the letter QTest gives it.
+        QString text;
+        if (modifiers == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
+            text = QChar(char16_t(key - Qt::Key_A + 1));
+        if (text.isEmpty())
+            QTest::keyClick(field ? field : Form.get(), key, modifiers);
+        else
+            QTest::sendKeyEvent(QTest::Click, field ? field : Form.get(), key, text, modifiers);
+        QApplication::processEvents();
+        closeMenu();
+        Form->activateWindow();
+        QApplication::setActiveWindow(Form.get());
+        if (*opened)
+            return QStringLiteral("opens a menu");
+        if (QLabel* hint = field ? environment::ShownFieldHint(field) : nullptr)
+            return QStringLiteral("tells \"") + hint->text() + QLatin1Char('"');
+        if (!Form->StatusText().isEmpty())
+            return QStringLiteral("tells \"") + Form->StatusText() + QLatin1Char('"');
+        return QString();
+    }
+
+    // Every key of the sweep on every Tab stop of the shown page.
+    void SweepTabStops(const QString& where)
+    {
+        QWidget* page = Form->MainPageControl()->ActivePage();
+        ASSERT_NE(page, nullptr) << where.toStdString();
+        QList<QWidget*> stops;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
+                stops << w;
+        for (QWidget* stop : stops) {
+            stop->setFocus(Qt::TabFocusReason);
+            if (!stop->hasFocus())
+                continue;
+            const QString name = where + QLatin1Char('/') + stop->objectName() + QLatin1Char(' ') + stop->metaObject()->className();
+            for (const auto& [key, modifiers, label] : {std::tuple{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier), "Shift+F10"},
+                                                        std::tuple{Qt::Key_Menu, Qt::KeyboardModifiers(), "Menu"},
+                                                        std::tuple{Qt::Key_W, Qt::KeyboardModifiers(Qt::ControlModifier), "Ctrl+W"}}) {
+                if (!stop->isVisible())
+                    break;
+                stop->setFocus(Qt::TabFocusReason);
+                const QString outcome = Outcome(key, modifiers);
+                const QString line = name + QLatin1Char(' ') + QLatin1String(label) + QLatin1Char(' ');
+                (outcome.isEmpty() ? Silent : Reach) << line + (outcome.isEmpty() ? QStringLiteral("did nothing and said nothing") : outcome);
+            }
+        }
+    }
+
+    QStringList Reach, Silent;
+};
+
+TEST_F(KeySweepRefusedKeys, KeysWithoutACommandHereOpenAMenuOrSayWhyNot)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    // One node of each kind, its page's Tab stops and the tree on it.
+    QSet<QWidget*> pages;
+    for (QTreeWidgetItem* node : Nodes()) {
+        ClickNode(node);
+        QWidget* page = Form->MainPageControl()->ActivePage();
+        if (pages.contains(page))
+            continue;
+        pages.insert(page);
+        const QString where = node->text(0);
+        Tree()->setFocus(Qt::TabFocusReason);
+        const QString inTree = Outcome(Qt::Key_W, Qt::ControlModifier);
+        (inTree.isEmpty() ? Silent : Reach) << where + QStringLiteral(" (tree) Ctrl+W ") + inTree;
+        SweepTabStops(where);
+    }
+
+    // The element grid with nothing copied: its paste says why it does nothing.
+    controls::TDBGridQD* grid = FirstElementGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    const QString paste = Outcome(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(paste.contains(QStringLiteral("kein Bauteil kopiert"))) << paste.toStdString();
+    Reach << QStringLiteral("Bauteile, nichts kopiert: Ctrl+V ") + paste;
+
+    std::cout << "[ sweep    ] keys without a command pressed on " << pages.size() << " kinds of page:\n  "
+              << Reach.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+    EXPECT_TRUE(Silent.isEmpty()) << Silent.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class KeySweepCalcKeys : public TKeySweepFixture {
+protected:
+    // The variant's node and, below it, the first node that shows the radiator page.
+    std::pair<QTreeWidgetItem*, QTreeWidgetItem*> VariantAndRadiatorNode(calc::TModelVirBuilding* variant)
+    {
+        Form->TreeFrame()->SelectObject(variant);
+        QTreeWidgetItem* building = Tree()->currentItem();
+        QTreeWidgetItem* radiator = nullptr;
+        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+            for (int i = 0; i < item->childCount() && !radiator; ++i) {
+                QTreeWidgetItem* child = item->child(i);
+                if (mainwindow::TreeNodeObject(child).As<mainwindow::TTreeItemRadiator>())
+                    radiator = child;
+                walk(child);
+            }
+        };
+        if (building)
+            walk(building);
+        return {building, radiator};
+    }
+};
+
+// F9 where a value is being typed calculates what the page shows: the typed value is taken first,
+// as leaving the field would take it, a name being typed in the tree included.
+TEST_F(KeySweepCalcKeys, F9TakesTheValueBeingTypedBeforeItCalculates)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    auto [buildingNode, radiatorNode] = VariantAndRadiatorNode(variant);
+    ASSERT_NE(buildingNode, nullptr);
+    ASSERT_NE(radiatorNode, nullptr);
+
+    // A length typed into the radiator's size list, then F9 with the focus still in it.
+    ClickNode(radiatorNode);
+    auto* length = Form->MainPageControl()->ActivePage()->findChild<QComboBox*>(QStringLiteral("CmBLaenge"));
+    ASSERT_NE(length, nullptr);
+    ASSERT_TRUE(length->isEditable());
+    const auto* group = mainwindow::TreeNodeObject(radiatorNode).As<mainwindow::TTreeItemRadiator>();
+    auto* radiator = group->List->Item<calc::TModelVirRadiator>(group->FirstIndex);
+    ASSERT_NE(radiator, nullptr);
+    QString other;
+    for (int i = 0; i < length->count() && other.isEmpty(); ++i)
+        if (length->itemText(i).toInt() != radiator->Breite)
+            other = length->itemText(i);
+    ASSERT_FALSE(other.isEmpty());
+    length->setFocus(Qt::TabFocusReason);
+    length->lineEdit()->selectAll();
+    QTest::keyClicks(length->lineEdit(), other);
+    QTest::keyClick(length->lineEdit(), Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_EQ(radiator->Breite, other.toInt()) << "F9 calculated without the length typed";
+    EXPECT_EQ(length->currentText(), other);
+
+    // A new name being typed in the tree, then F9.
+    ClickNode(buildingNode);
+    Tree()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Tree(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(Focused());
+    ASSERT_NE(editor, nullptr) << "F2 opened no name editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Variante neu"));
+    Form->ShowStatusText(QString());
+    QTest::keyClick(editor, Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_EQ(variant->Name, QStringLiteral("Variante neu")) << "F9 left the name typed behind";
+    EXPECT_TRUE(Tree()->hasFocus());
 }
 
 } // namespace

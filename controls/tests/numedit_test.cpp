@@ -188,6 +188,32 @@ TEST(NumEdit, CharacterFilter)
     }
 }
 
+// A refused letter is told with what the field does take: "nur Ziffern" only where neither a
+// comma nor a minus passes.
+TEST(NumEdit, ARefusedLetterNamesWhatTheFieldTakes)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        int Decimals;
+        bool Negative;
+        const char* Takes;
+    } cases[] = {
+        {2, true, "eine Zahl aus Ziffern mit höchstens einem Komma und einem Minus am Anfang"},
+        {2, false, "eine Zahl aus Ziffern mit höchstens einem Komma auf"},
+        {0, true, "eine ganze Zahl aus Ziffern mit einem Minus am Anfang"},
+        {0, false, "nur Ziffern"},
+    };
+    for (const auto& c : cases) {
+        TNumEditModel m;
+        m.SetDecimals(c.Decimals);
+        m.SetAllowNegative(c.Negative);
+        TEditState state{QStringLiteral("12"), 2, 2, 0};
+        const TNumKeyResult r = m.FilterChar(u'x', state, false);
+        EXPECT_EQ(state.Text, QStringLiteral("12"));
+        EXPECT_TRUE(r.Refusal.contains(QString::fromUtf8(c.Takes))) << c.Decimals << c.Negative << ": " << r.Refusal.toStdString();
+    }
+}
+
 TEST(NumEdit, AFilteredLetterKeepsTheValueAndReadOnlySwallowsSilently)
 {
     TLocaleGuard guard(German());
@@ -198,7 +224,8 @@ TEST(NumEdit, AFilteredLetterKeepsTheValueAndReadOnlySwallowsSilently)
     EXPECT_FALSE(letter.Modified);
     EXPECT_EQ(all.Text, QStringLiteral("12,00"));
     EXPECT_EQ(all.SelLength, 5); // still selected, for the next try
-    EXPECT_EQ(letter.Refusal, QStringLiteral("\"x\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf."));
+    EXPECT_EQ(letter.Refusal, QStringLiteral("\"x\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus Ziffern mit "
+                                             "höchstens einem Komma und einem Minus am Anfang auf."));
     TEditState ro{QStringLiteral("1"), 1, 1, 0};
     const TNumKeyResult r = m.FilterChar(u'5', ro, true);
     EXPECT_TRUE(r.Char.isNull());

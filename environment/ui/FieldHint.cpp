@@ -51,7 +51,9 @@ private:
 // every typed key, so that no letter picks an entry by its first character.
 class TRefusalTeller : public QObject {
 public:
-    explicit TRefusalTeller(QWidget* field) : QObject(field), FField(field) {}
+    /// Allowed: what the field takes, as the hint tells it of a refused text ("%s": that text);
+    /// empty for the hint that suits the field's kind.
+    explicit TRefusalTeller(QWidget* field, QString allowed = {}) : QObject(field), FField(field), FAllowed(std::move(allowed)) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut)
@@ -79,6 +81,20 @@ public:
                 return true;
             }
             FRefusedTail = false;
+        }
+        // A list of entries (a pick list) finds an entry by the first letters of its text: a key
+        // that begins none is refused.
+        if (auto* view = qobject_cast<QAbstractItemView*>(FField); view && view->model()) {
+            if (inserted == QLatin1String(" ") || key->matches(QKeySequence::Paste))
+                return false;
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                if (model->index(row, 0, view->rootIndex()).data().toString().trimmed().startsWith(inserted, Qt::CaseInsensitive))
+                    return false;
+            Refuse(FormatText(TextOrFallback(9917, "\"%s\" wurde nicht übernommen: diese Liste bietet nur ihre "
+                                                   "Einträge an; die Pfeiltasten wählen einen."),
+                              inserted.trimmed(), {}, {}));
+            return true;
         }
         if (auto* list = qobject_cast<QComboBox*>(FField); list && !list->isEditable()) {
             if (inserted == QLatin1String(" "))
@@ -127,7 +143,11 @@ public:
         const bool beyond = range && isWhole && ((value > range->second && value > 0) || (value < range->first && value < 0));
         if (state != QValidator::Invalid && !beyond)
             return false;
-        if (range)
+        if (!FAllowed.isEmpty() && key->matches(QKeySequence::Paste))
+            Refuse(PasteRefusal(inserted, text));
+        else if (!FAllowed.isEmpty())
+            Refuse(FormatText(FAllowed, inserted.trimmed(), {}, {}));
+        else if (range)
             Refuse(FormatText(TextOrFallback(9900, "\"%s\" wurde nicht übernommen: dieses Feld nimmt "
                                                    "ganze Zahlen von %s bis %s auf."),
                               inserted.trimmed(), QString::number(range->first), QString::number(range->second)));
@@ -156,6 +176,25 @@ private:
         return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
                key == Qt::Key_AltGr || key == 0;
     }
+    // A paste: why it was not put in (no number, or one that would leave none, "-18" behind "-18"),
+    // then what the field takes.
+    QString PasteRefusal(const QString& inserted, const QString& result) const
+    {
+        const QLineEdit* line = LineOf(FField);
+        QString pasted = inserted.trimmed();
+        int at = 0;
+        const bool number = line && line->validator() && !pasted.isEmpty()
+                            && line->validator()->validate(pasted, at) == QValidator::Acceptable;
+        const QString why =
+            number ? FormatText(TextOrFallback(9944, "\"%s\" wurde nicht eingefügt: das Feld hielte dann \"%s\", und das ist keine Zahl."),
+                                inserted.trimmed(), result, {})
+                   : NoNumberMessage(inserted);
+        // What the field takes, as its hint of a typed key says it after the colon.
+        QString takes = FAllowed.mid(FAllowed.indexOf(QStringLiteral(": ")) + 2);
+        if (!takes.isEmpty())
+            takes[0] = takes[0].toUpper();
+        return why + QLatin1Char(' ') + takes;
+    }
     static QString Unwrapped(const QAbstractSpinBox* spin, QString text)
     {
         if (const auto* whole = qobject_cast<const QSpinBox*>(spin)) {
@@ -172,6 +211,7 @@ private:
         ShowFieldHint(FField, message);
     }
     QWidget* FField;
+    QString FAllowed;
     bool FRefusedTail = false;
     QString FTailText; // the field as the refused key left it
     int FTailAt = 0;
@@ -192,6 +232,21 @@ void AcceptOnlyCharacters(QLineEdit* field, const QString& characters)
     field->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QLatin1Char('[') + QRegularExpression::escape(characters) + QStringLiteral("]*")), field));
     TellRefusedInput(field);
+}
+
+void AcceptOnlyDecimalNumber(QLineEdit* field, bool negative)
+{
+    // One number: a minus only in front, one decimal comma (a point passes, for the field's own
+    // check on leaving to tell rather than "1.5" becoming 15). A typed or pasted text that would
+    // leave anything else is refused at once, with what the field takes.
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(negative ? QStringLiteral("-?[0-9]*([,.][0-9]*)?") : QStringLiteral("[0-9]*([,.][0-9]*)?")), field));
+    const QString allowed =
+        negative ? TextOrFallback(9941, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus Ziffern mit "
+                                        "höchstens einem Komma und einem Minus am Anfang auf.")
+                 : TextOrFallback(9942, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus Ziffern mit "
+                                        "höchstens einem Komma auf.");
+    field->installEventFilter(new TRefusalTeller(field, allowed));
 }
 
 void ShowFieldHint(QWidget* field, const QString& text)

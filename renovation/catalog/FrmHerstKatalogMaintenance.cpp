@@ -125,7 +125,8 @@ void TFormHerstKatalog::RemoveRow()
 {
     if (FModel->Rows().isEmpty() || FCurrent < 0)
         return;
-    if (!environment::ConfirmYesNo(QStringLiteral("Aktuellen Datensatz entfernen?")))
+    bool unused = false;
+    if (!environment::ConfirmDeletion(QStringLiteral("Aktuellen Datensatz entfernen?"), QString(), QString(), unused))
         return;
     if (!OpenWritable())
         return;

@@ -3,6 +3,7 @@
 #include "SqlDataSet.h"
 
 #include "Main.h"
+#include "FieldHint.h"
 #include "frmMeldungI18N.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ TfoPickList::TfoPickList(calc::TSqlDataSet& dataSet, const QString& field, TMode
     lbAuswahl->setFrameShape(QFrame::Box);
     lbAuswahl->viewport()->installEventFilter(this);
     lbAuswahl->installEventFilter(this);
+    environment::TellRefusedInput(lbAuswahl); // a key that begins no entry ("6,2" meant for a width)
     layout->addWidget(lbAuswahl);
 
     const QVariant current = dataSet.Active() && dataSet.RecNo() >= 0 ? dataSet.Value(field) : QVariant();

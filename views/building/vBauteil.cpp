@@ -720,10 +720,12 @@ void TfraTabellen::DeleteElement()
     if (environment::SharedIniReadInteger(QStringLiteral("Bauteil"), QStringLiteral("Auto_Del"), 0, ini) == 0) {
         bool dontAsk = false;
         const QString caption = windowTitle().isEmpty() ? QString::fromLatin1(environment::ApplicationName) : windowTitle();
-        if (!environment::ConfirmYesNoDontAsk(
+        if (!environment::ConfirmDeletion(
                 environment::TextOrFallback(2032, QStringLiteral("Wollen Sie das Bauteil wirklich löschen?")), caption,
-                environment::TextOrFallback(5760, QStringLiteral("Nicht mehr fragen")), dontAsk))
+                environment::TextOrFallback(5760, QStringLiteral("Nicht mehr fragen")), dontAsk)) {
+            FCommandTaken = true; // answered: nothing more to tell
             return;
+        }
         if (dontAsk)
             environment::SharedIniWriteBool(QStringLiteral("Bauteil"), QStringLiteral("Auto_Del"), true, ini);
     }
@@ -754,6 +756,7 @@ void TfraTabellen::PasteElement(bool append)
     QString reason;
     if (!module->CanPasteBauteil(append, reason)) {
         environment::ShowInfoBox(QStringLiteral("Virelto"), reason, environment::TTextAlignment::Center);
+        FCommandTaken = true; // told
         return;
     }
     // The module removes a cut source once its copy is stored.

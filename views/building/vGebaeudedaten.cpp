@@ -373,7 +373,7 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
         auto* e = new controls::TJustEdit(parent);
         e->setObjectName(QLatin1String(name));
         e->setMaximumWidth(70);
-        environment::AcceptOnlyCharacters(e, QStringLiteral("0123456789,.-"));
+        environment::AcceptOnlyDecimalNumber(e);
         connect(e, &QLineEdit::textChanged, this, [this, e] { HeatGenerationChanged(e); });
         return e;
     };

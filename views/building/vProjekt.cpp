@@ -156,7 +156,7 @@ TfrProjekt::TfrProjekt(QWidget* parent) : QWidget(parent)
     for (controls::TJustEdit* e : {JEdKlima, edMittelJahresTemp}) {
         e->setMaximumWidth(90);
         // A point passes, so that the exit tells it rather than "1.5" silently becoming 15.
-        environment::AcceptOnlyCharacters(e, QStringLiteral("0123456789,.-"));
+        environment::AcceptOnlyDecimalNumber(e);
         e->installEventFilter(this);
         connect(e, &controls::TEditBase::Exited, this, &TfrProjekt::JEdKlimaExit);
     }

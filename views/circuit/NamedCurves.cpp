@@ -130,8 +130,9 @@ void TfrmPumpen::btnOkClick()
             return;
         FResult = LBoxPumpe->currentItem()->text().trimmed();
         if (const int id = calc::NamedCurveNumber(FUserData, FResult, FKind)) {
-            if (!environment::ConfirmYesNo(
-                    environment::TextOrFallback(8016, "Wollen Sie die Kennlinie wirklich löschen?")))
+            bool unused = false;
+            if (!environment::ConfirmDeletion(
+                    environment::TextOrFallback(8016, "Wollen Sie die Kennlinie wirklich löschen?"), QString(), QString(), unused))
                 return;
             if (!calc::DeleteNamedCurve(FUserData, id, true))
                 return;

@@ -10,6 +10,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QTest>
 
@@ -148,4 +149,73 @@ TEST(FieldHint, AListTellsATypedLetter)
     EXPECT_TRUE(ShownFieldHint(&list)->text().startsWith(QStringLiteral("\"P\"")));
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.currentIndex(), 1);
+}
+
+// A field of one decimal number refuses at once what would leave anything else, a paste included,
+// and its hint names what it takes (a minus, a comma), not "digits only".
+TEST(FieldHint, ADecimalFieldRefusesWhatWouldLeaveNoNumberWhenItHappens)
+{
+    const struct {
+        const char* Name;
+        const char* Before;
+        int Caret;
+        bool Paste;
+        const char* Input;
+        const char* After; // empty: the field stays as before, and the hint tells it
+    } cases[] = {
+        {"a pasted number behind a number", "-18", 3, true, "-18", ""},
+        {"a pasted text", "-18", 3, true, "abc", ""},
+        {"a minus typed inside", "18", 1, false, "-", ""},
+        {"a second comma typed", "2,5", 3, false, ",", ""},
+        {"a letter typed", "2,5", 3, false, "x", ""},
+        {"a pasted number into an empty field", "", 0, true, "-3,5", "-3,5"},
+        {"a minus typed in front", "18", 0, false, "-", "-18"},
+        {"a comma typed", "2", 1, false, ",", "2,"},
+    };
+    for (const auto& c : cases) {
+        QLineEdit field;
+        AcceptOnlyDecimalNumber(&field);
+        field.setText(QString::fromUtf8(c.Before));
+        field.show();
+        field.setFocus();
+        field.setCursorPosition(c.Caret);
+        if (c.Paste) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.Input));
+            QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(&field, QString::fromUtf8(c.Input));
+        }
+        const bool refused = *c.After == '\0';
+        EXPECT_EQ(field.text(), QString::fromUtf8(refused ? c.Before : c.After)) << c.Name;
+        QLabel* hint = ShownFieldHint(&field);
+        EXPECT_EQ(hint != nullptr, refused) << c.Name;
+        if (refused && hint) {
+            EXPECT_TRUE(hint->text().startsWith(QLatin1Char('"') + QString::fromUtf8(c.Input) + QLatin1Char('"'))) << c.Name;
+            if (c.Paste && QString::fromUtf8(c.Input).startsWith(QLatin1Char('-'))) {
+                EXPECT_TRUE(hint->text().contains(QStringLiteral("\"-18-18\""))) << hint->text().toStdString();
+            }
+            EXPECT_TRUE(hint->text().contains(QStringLiteral("Komma")) && hint->text().contains(QStringLiteral("Minus")))
+                << c.Name << ": " << hint->text().toStdString();
+        }
+    }
+}
+
+// A pick list finds an entry by the first letters of its text; a key that begins none ("6,2" meant
+// for a width) is refused and told below the list, the entry stays.
+TEST(FieldHint, APickListTellsAKeyThatBeginsNoEntry)
+{
+    QListWidget list;
+    list.addItems({QStringLiteral("Außenwand"), QStringLiteral("Innenwand"), QStringLiteral("Außenfenster")});
+    TellRefusedInput(&list);
+    list.show();
+    list.setFocus();
+    list.setCurrentRow(1);
+    QTest::keyClicks(&list, QStringLiteral("6"));
+    EXPECT_EQ(list.currentRow(), 1);
+    ASSERT_NE(ShownFieldHint(&list), nullptr);
+    EXPECT_TRUE(ShownFieldHint(&list)->text().startsWith(QStringLiteral("\"6\""))) << ShownFieldHint(&list)->text().toStdString();
+    ShownFieldHint(&list)->hide();
+    QTest::keyClicks(&list, QStringLiteral("a"));
+    EXPECT_TRUE(list.currentItem()->text().startsWith(QStringLiteral("Au"))); // a letter still finds its entry
+    EXPECT_EQ(ShownFieldHint(&list), nullptr);
 }

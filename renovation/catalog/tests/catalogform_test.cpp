@@ -578,6 +578,7 @@ TEST_F(CatalogMaintenance, RemoveLeavesTheFollowerOrTheNewLastRowAndAsksFirst)
     QTest::keyClick(Form.get(), Qt::Key_F7);
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Aktuellen Datensatz entfernen?"));
+    EXPECT_TRUE(Dialogs.Requests[0].DefaultNo) << "a stray Enter keeps the row";
     EXPECT_EQ(Names().size(), 6);
     // The second row (D'Accord 20) goes; the row that followed it is current.
     Form->MoveBy(1);

@@ -8,12 +8,14 @@
 #include "Compass.h"
 #include "FormAusrichtung.h"
 #include "FormPickList.h"
+#include "FieldHint.h"
 
 #include "Bauteil.h"
 #include "CodeMappings.h"
 #include "DBGridQD.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -229,6 +231,8 @@ TEST_F(ElementGridSecond, DeleteAsksUntilTheUserTicksDoNotAskAgain)
     dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No, false};
     page->acDeleteBauteil->trigger();
     EXPECT_EQ(ElementCount(Room), 3);
+    ASSERT_FALSE(dialogs.Requests.isEmpty());
+    EXPECT_TRUE(dialogs.Requests.back().DefaultNo) << "a stray Enter keeps the element: " << dialogs.Requests.back().Msg.toStdString();
     dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, true};
     page->acDeleteBauteil->trigger();
     EXPECT_EQ(ElementCount(Room), 2);
@@ -359,3 +363,30 @@ TEST_F(ElementGridSecond, ShiftF10AndTheMenuKeyOpenTheGridsMenuAtTheCurrentCell)
         }
     }
 }
+
+namespace {
+
+// "6,2" meant for a width, typed into the open type list: each key is told below the list, and
+// the element keeps its kind.
+TEST_F(ElementGridSecond, ANumberTypedIntoTheTypeListIsToldAndChangesNothing)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    const int before = ElementColumn(1, QStringLiteral("BauteilTyp")).toInt();
+    Grid->setCurrentIndex(Grid->model()->index(0, TfraTabellen::colCalcBauteilTyp));
+    ElementPage()->dbgBauteilEditButtonClick(TfraTabellen::colCalcBauteilTyp);
+    views::TfoPickList* list = views::CurrentPickList();
+    ASSERT_NE(list, nullptr);
+    const int row = list->lbAuswahl->currentRow();
+    for (const QString& key : {QStringLiteral("6"), QStringLiteral(","), QStringLiteral("2")}) {
+        QTest::keyClicks(list->lbAuswahl, key);
+        QLabel* hint = environment::ShownFieldHint(list->lbAuswahl);
+        ASSERT_NE(hint, nullptr) << key.toStdString();
+        EXPECT_TRUE(hint->text().startsWith(QLatin1Char('"') + key + QLatin1Char('"'))) << hint->text().toStdString();
+        EXPECT_EQ(list->lbAuswahl->currentRow(), row);
+    }
+    QTest::keyClick(list->lbAuswahl, Qt::Key_Escape);
+    EXPECT_EQ(ElementColumn(1, QStringLiteral("BauteilTyp")).toInt(), before);
+}
+
+} // namespace

@@ -202,6 +202,8 @@ TEST_F(NamedCurves, DeleteAsksFirstAndLoadWithAnEmptyListStaysOpen)
     dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No};
     remove.btnOk->click();
     EXPECT_TRUE(remove.isVisible());
+    ASSERT_EQ(dialogs.Requests.size(), 1);
+    EXPECT_TRUE(dialogs.Requests.front().DefaultNo) << "a stray Enter keeps the curve";
     remove.btnAbbr->click();
     EXPECT_EQ(remove.Result(), QString());
     EXPECT_EQ(UserRows(QStringLiteral("select count(*) from KennlinienNamen")), QStringList{QStringLiteral("3")});
