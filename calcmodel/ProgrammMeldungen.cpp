@@ -46,6 +46,11 @@ void TMeldungsListe::RemoveText(const QString& text)
     std::erase_if(FItems, [&text](const std::unique_ptr<TMeldung>& m) { return m->GetText() == text; });
 }
 
+void TMeldungsListe::RemoveIf(const std::function<bool(const TMeldung&)>& drop)
+{
+    std::erase_if(FItems, [&drop](const std::unique_ptr<TMeldung>& m) { return drop(*m); });
+}
+
 TMeldung* TMeldungsListe::GetItem(int position) const
 {
     assert(position >= 0 && position < Count());

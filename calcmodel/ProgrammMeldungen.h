@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     void Clear();
     // Removes every message of exactly that text.
     void RemoveText(const QString& text);
+    // Removes every message drop says so of.
+    void RemoveIf(const std::function<bool(const TMeldung&)>& drop);
     int Count() const { return static_cast<int>(FItems.size()); }
     // Position must lie in 0..Count-1.
     TMeldung* GetItem(int position) const;

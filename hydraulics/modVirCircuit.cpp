@@ -61,12 +61,35 @@ bool Contributes(const TModelVirRoom* room)
     return room && room->Beheizt && room->Radiators().Count() > 0;
 }
 
-// A radiator of a variant with the type and size of its original's counterpart: nothing replaced it.
-bool SameRadiator(const TModelVirRadiator& radiator, const TModelVirRadiator& original)
+// Whether the radiator's size is given for its type: a field the user emptied (0, no panel type) or
+// a radiator of its own kind without a rated output has no size to compare.
+bool SizeKnown(const TModelVirRadiator& r)
 {
-    return radiator.RadiatorType == original.RadiatorType && radiator.Hoehe == original.Hoehe &&
-           radiator.Breite == original.Breite && radiator.Tiefe == original.Tiefe &&
-           radiator.Gliedanzahl == original.Gliedanzahl && radiator.PlattenArt.trimmed() == original.PlattenArt.trimmed();
+    switch (r.RadiatorType) {
+    case rtCast:
+    case rtSteel: return r.Hoehe > 0 && r.Tiefe > 0 && r.Gliedanzahl > 0;
+    case rtPanel: return r.Hoehe > 0 && r.Breite > 0 && !r.PlattenArt.trimmed().isEmpty();
+    case rtAUK: return r.Hoehe > 0 && r.Breite > 0 && r.NormLeistung75_65_20 >= 1.0;
+    default: return r.NormLeistung75_65_20 >= 1.0;
+    }
+}
+
+// Two radiators of the same type and size. A convector and a radiator of its own kind are sized by
+// their rated output too (whole watts, as the pages show it).
+bool SameSize(const TModelVirRadiator& a, const TModelVirRadiator& b)
+{
+    if (a.RadiatorType != b.RadiatorType)
+        return false;
+    const auto watts = [](const TModelVirRadiator& r) { return environment::Round(r.NormLeistung75_65_20); };
+    switch (a.RadiatorType) {
+    case rtCast:
+    case rtSteel: return a.Hoehe == b.Hoehe && a.Tiefe == b.Tiefe && a.Gliedanzahl == b.Gliedanzahl;
+    case rtPanel: return a.Hoehe == b.Hoehe && a.Breite == b.Breite && a.PlattenArt.trimmed() == b.PlattenArt.trimmed();
+    case rtAUK:
+        return a.Hoehe == b.Hoehe && a.Breite == b.Breite && a.PlattenArt.trimmed() == b.PlattenArt.trimmed() &&
+               watts(a) == watts(b);
+    default: return watts(a) == watts(b);
+    }
 }
 
 } // namespace
@@ -717,6 +740,8 @@ unsigned char TModelVirCircuit::Check()
     ListRenovatedRadiators();
     if (HasCalculationFindings()) {
         TellCalculationFindings();
+        // The kept outcome may name a radiator whose size is since the original's again.
+        ListRenovatedRadiators();
     } else if (FEdited || (!CalculationStarted && Building && Building->RecalcMarkFromFile())) {
         // Edited since its last calculation, or opened again from a file that tells of the building's
         // last run only that it left something to calculate (a file that keeps no circuit's
@@ -732,41 +757,54 @@ QString TModelVirCircuit::RenovatedRadiatorText(const TModelVirRadiator& radiato
     return RadiatorMessageText(radiator, environment::GetText(txtRadiatorResized));
 }
 
-bool TModelVirCircuit::ShownAsReplaced(const TModelVirRadiator& radiator) const
+std::vector<TModelVirRadiator*> TModelVirCircuit::ReplacedRadiators() const
 {
-    if (!radiator.Saniert)
-        return false;
-    if (!ResultFailed())
-        return true;
+    // Only what the file holds decides, never the state of the last run or the renovation's mark:
+    // every page, printout and message tells the same after a run, an edit and a reopen.
+    std::vector<TModelVirRadiator*> replaced;
+    if (!Building || !Building->Sanierungsalternative)
+        return replaced;
     // The counterpart is the radiator at the same place of the original's circuit at the same place.
-    const TModelVirBuilding* original = Building ? Building->GetOriginalBuilding() : nullptr;
-    const int at = Building ? Building->Circuits().IndexOf(this) : -1;
+    const TModelVirBuilding* original = Building->GetOriginalBuilding();
+    const int at = Building->Circuits().IndexOf(this);
     if (!original || at < 0 || at >= original->Circuits().Count())
-        return true;
+        return replaced;
     const auto* originalCircuit = original->Circuits().Item<TModelVirCircuit>(at);
     const TModelVirRadiator* old = originalCircuit->FirstRadiator();
-    for (const TModelVirRadiator* r = FirstRadiator(); r && old; r = NextRadiator(r), old = originalCircuit->NextRadiator(old))
-        if (r == &radiator)
-            return !SameRadiator(radiator, *old);
-    return true;
+    for (TModelVirRadiator* r = FirstRadiator(); r && old; r = NextRadiator(r), old = originalCircuit->NextRadiator(old))
+        if (SizeKnown(*r) && SizeKnown(*old) && !SameSize(*r, *old))
+            replaced.push_back(r);
+    return replaced;
+}
+
+bool TModelVirCircuit::ShownAsReplaced(const TModelVirRadiator& radiator) const
+{
+    const std::vector<TModelVirRadiator*> replaced = ReplacedRadiators();
+    return std::find(replaced.begin(), replaced.end(), &radiator) != replaced.end();
 }
 
 void TModelVirCircuit::ListRenovatedRadiators()
 {
     if (!Building || !Building->Sanierungsalternative)
         return;
-    for (TModelVirRadiator* r = FirstRadiator(); r; r = NextRadiator(r)) {
-        if (!r->Saniert)
-            continue;
+    const std::vector<TModelVirRadiator*> replaced = ReplacedRadiators();
+    // A message an earlier check or a kept outcome gave goes when its radiator's size was undone,
+    // emptied or is now the original's too, or when it names the radiator by a size it no longer
+    // has; each replaced radiator has one of its own, also beside a twin of the same name and room.
+    const QString pattern = environment::GetText(txtRadiatorResized);
+    const QString lead = pattern.left(pattern.indexOf(QLatin1Char('%')));
+    const auto wanted = [&replaced](const TMeldung& m) {
+        const auto it = std::find_if(replaced.begin(), replaced.end(),
+                                     [&m](const TModelVirRadiator* r) { return r == m.GetTarget(); });
+        return it != replaced.end() && m.GetText() == RenovatedRadiatorText(**it);
+    };
+    if (!lead.isEmpty())
+        Messages().RemoveIf([&](const TMeldung& m) { return m.GetText().startsWith(lead) && !wanted(m); });
+    for (TModelVirRadiator* r : replaced) {
         const QString text = RenovatedRadiatorText(*r);
-        // A message an earlier check of the run gave, before the run undid the resizing, goes.
-        if (!ShownAsReplaced(*r)) {
-            Messages().RemoveText(text);
-            continue;
-        }
         bool listed = false;
         for (int i = 0; i < Messages().Count() && !listed; ++i)
-            listed = Messages().GetItem(i)->GetText() == text;
+            listed = Messages().GetItem(i)->GetTarget() == r && Messages().GetItem(i)->GetText() == text;
         if (!listed)
             Messages().Add(TMeldung::CreateForObject(r, text, mkHinweis));
     }

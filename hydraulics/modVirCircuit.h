@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QDomDocument;
 class QDomElement;
@@ -82,9 +83,11 @@ public:
     void ListRenovatedRadiators();
     // "… angepasst" for a radiator the renovation resized, named by its room and its own name.
     static QString RenovatedRadiatorText(const TModelVirRadiator& radiator);
-    // Whether a radiator of this variant circuit is told as replaced (its message, the result pages):
-    // one its renovation marked, and in a failed circuit only one whose type or size is no longer
-    // that of its counterpart in the original (a resizing the run undid keeps the marks).
+    // Whether a radiator of this variant circuit is told as replaced (its message, the result pages,
+    // the printouts): its type or size differs from that of its counterpart in the original (the
+    // radiator at the same place of the circuit at the same place), both sizes given. The run's
+    // state and the renovation's mark do not decide: a resizing the run undid is no replacement.
+    std::vector<TModelVirRadiator*> ReplacedRadiators() const;
     bool ShownAsReplaced(const TModelVirRadiator& radiator) const;
 
     // The outcome of the last calculation: the state and the messages about the circuit itself, and

@@ -15,6 +15,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -178,10 +179,11 @@ std::vector<std::pair<const calc::TModelVirRadiator*, const calc::TModelVirRadia
 ReplacedRadiators(const calc::TModelVirCircuit& variant, const calc::TModelVirCircuit& original)
 {
     std::vector<std::pair<const calc::TModelVirRadiator*, const calc::TModelVirRadiator*>> pairs;
+    const std::vector<calc::TModelVirRadiator*> replaced = variant.ReplacedRadiators();
     const calc::TModelVirRadiator* v = variant.FirstRadiator();
     const calc::TModelVirRadiator* o = original.FirstRadiator();
     while (v && o) {
-        if (variant.ShownAsReplaced(*v))
+        if (std::find(replaced.begin(), replaced.end(), v) != replaced.end())
             pairs.emplace_back(v, o);
         v = variant.NextRadiator(v);
         o = original.NextRadiator(o);

@@ -21,6 +21,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -519,13 +520,15 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
     report.Add(TrEnd);
     int number = 0;
     const bool failed = circuit->ResultFailed();
+    const std::vector<TModelVirRadiator*> replacedOnes = circuit->ReplacedRadiators();
     for (TModelVirCore* r : circuit->Rooms()) {
         const auto* room = static_cast<const TModelVirRoom*>(r);
         if (!room->Beheizt)
             continue;
         for (TModelVirCore* o : room->Radiators()) {
             const auto* radiator = static_cast<const TModelVirRadiator*>(o);
-            const bool replaced = variant && circuit->ShownAsReplaced(*radiator);
+            const bool replaced =
+                variant && std::find(replacedOnes.begin(), replacedOnes.end(), radiator) != replacedOnes.end();
             const QString cls = replaced ? QStringLiteral("vr_mld_id_sanierung") : IdBez;
             const QString& numberClass = replaced ? RenovatedNumber : IdNumber;
             report.Add(Tr);
@@ -621,8 +624,7 @@ void TResultTables::CircuitRows(THtmlReport& report, const TModelVirCircuit& cir
                                              : Degrees(circuit.RuecklaufTemperatur, QStringLiteral("  ")));
 }
 
-void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVirCircuit& circuit,
-                                            const TModelVirCircuit& original) const
+void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVirCircuit& circuit) const
 {
     report.Add(Heading(environment::GetText(7545)));
     report.Add(WideTableStart);
@@ -635,14 +637,10 @@ void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVir
          {environment::GetText(1833), environment::GetText(2225), QStringLiteral("Ventil"), environment::GetText(7546)})
         report.AddCell(Bez, header, 1);
     report.Add(TrEnd);
-    // A failed circuit's renovation marks and presettings may be those of a resizing its run undid:
-    // only a radiator whose type or size is no longer its original's was replaced.
+    // Only a radiator whose type or size is no longer its original's was replaced; a failed circuit's
+    // presettings are an attempt's.
     const bool failed = circuit.ResultFailed();
-    const TModelVirRadiator* radiator = circuit.FirstRadiator();
-    const TModelVirRadiator* old = original.FirstRadiator();
-    for (; radiator && old; radiator = circuit.NextRadiator(radiator), old = original.NextRadiator(old)) {
-        if (!circuit.ShownAsReplaced(*radiator))
-            continue;
+    for (const TModelVirRadiator* radiator : circuit.ReplacedRadiators()) {
         report.Add(Tr);
         report.AddCell(IdBez, radiator->Room ? HtmlEscape(radiator->Room->Name) : QString(), 1);
         report.AddCell(IdBez, HtmlEscape(radiator->Name), 1);
@@ -665,7 +663,7 @@ void TResultTables::addSanierungCircuitTable(THtmlReport& report, TModelVirCircu
             QStringLiteral(" W/m²"));
     CircuitRows(report, circuit);
     report.Add(TableEnd);
-    RenovationRadiatorTable(report, circuit, original);
+    RenovationRadiatorTable(report, circuit);
     report.Add(DivEnd);
 }
 
@@ -720,7 +718,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
                 original.MarkCalculated(); // calculated as the circuit command leaves a building
             CircuitRows(report, *circuit);
             report.Add(TableEnd);
-            RenovationRadiatorTable(report, *circuit, *originalCircuit);
+            RenovationRadiatorTable(report, *circuit);
         } else {
             report.Add(TableEnd);
         }
@@ -742,7 +740,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         RenovationTableStart(report);
         CircuitRows(report, *circuit);
         report.Add(TableEnd);
-        RenovationRadiatorTable(report, *circuit, *originalCircuit);
+        RenovationRadiatorTable(report, *circuit);
     }
     // Every compared circuit now holds the results of its calculation, as the circuit command
     // leaves a building: the mark no longer asks for another.

@@ -65,8 +65,8 @@ public:
 
 private:
     void CircuitRows(THtmlReport& report, const calc::TModelVirCircuit& circuit) const;
-    void RenovationRadiatorTable(THtmlReport& report, const calc::TModelVirCircuit& circuit,
-                                 const calc::TModelVirCircuit& original) const;
+    // The variant circuit's replaced radiators (TModelVirCircuit::ReplacedRadiators).
+    void RenovationRadiatorTable(THtmlReport& report, const calc::TModelVirCircuit& circuit) const;
 public:
     /// Calculates the original circuit of a comparison again when it needs it (true); else its
     /// stored results serve.

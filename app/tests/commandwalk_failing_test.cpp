@@ -29,10 +29,16 @@
 
 #include "HydraulicBalancing.h"
 
+#include "BuildingCopy.h"
+#include "HtmlOutput.h"
+#include "RenovationRows.h"
+#include "ResultTables.h"
+
 #include "Numbers.h"
 #include "modPlant.h"
 #include "modVirRadiator.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -642,6 +648,155 @@ protected:
                      .arg(FailedCircuits)
                      .arg(FailedPumpRanges)
                      .arg(Reports);
+    }
+
+    // How the assistant is asked for a variant of the example house, all with the heat pump of at
+    // most 58 °C: the target, exchange convectors or not, the windows renewed, a second circuit
+    // (a copy of the first) given to the original first.
+    struct TAssistantChoice {
+        const char* Name;
+        const char* Target;
+        bool Convectors;
+        bool Windows;
+        bool TwoCircuits;
+    };
+
+    // The variant the assistant makes as chosen; null when it made none.
+    calc::TModelVirBuilding* VariantByTheAssistant(const TAssistantChoice& choice, int number)
+    {
+        // A copy of the example house of its own for each choice.
+        const QString file = Temp.filePath(QStringLiteral("Projekte/Beispielhaus %1.virelto").arg(number));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/Beispielhaus.virelto"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        Form->OpenProject(file);
+        calc::TModelVirProject* project = calc::CurrentProject();
+        if (!project)
+            return nullptr;
+        auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+        if (choice.TwoCircuits) {
+            EXPECT_NE(calc::CopyCircuitInto(*original->Circuits().Item<calc::TModelVirCircuit>(0), *original), nullptr);
+            Form->TreeFrame()->BuildTree(project);
+        }
+        core::TModelCore* cold = HeatPumpOfMaximum(58.0);
+        EXPECT_NE(cold, nullptr);
+        ClickNode(Form->TreeFrame()->FindNode(original));
+        Run("acSanierung");
+        QApplication::processEvents();
+        renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+        if (!cold || !assistant)
+            return nullptr;
+        EXPECT_TRUE(assistant->SelectHeatPumpByGuid(cold->GetUUID()));
+        if (choice.Windows) {
+            ClickTab(assistant->PageContrSan->tabBar(), assistant->PageContrSan->indexOf(assistant->tabDaem));
+            auto* windows = assistant->tabDaem->findChild<QCheckBox*>(QStringLiteral("cbAF"));
+            EXPECT_NE(windows, nullptr);
+            if (windows && !windows->isChecked())
+                QTest::mouseClick(windows, Qt::LeftButton, {}, QPoint(8, windows->height() / 2));
+            EXPECT_TRUE(windows && windows->isChecked());
+        }
+        for (int page = 0; page < 6 && assistant->PageContrSan->currentWidget() != assistant->tabHK; ++page)
+            QTest::mouseClick(assistant->btnNextPage, Qt::LeftButton);
+        FinishOnTheRadiatorPage(*assistant, QString::fromLatin1(choice.Target), choice.Convectors);
+        return project->Buildings.Count() == 2 ? Variant() : nullptr;
+    }
+
+    // A radiator's type and size as the file holds them ("" when a size is not given).
+    static QString StoredSize(const calc::TModelVirRadiator& radiator)
+    {
+        QSqlQuery q(calc::CurrentProject()->Database());
+        q.prepare(QStringLiteral("select Typ, Hoehe, Breite, Tiefe, Gliedanzahl, PlattenArt, NormLeistung75_65_20 "
+                                 "from Heizkoerper where UUID = ?"));
+        q.addBindValue(calc::SqlGuid(radiator.GetGuid()));
+        if (!q.exec() || !q.next())
+            return QString();
+        const unsigned char type = static_cast<unsigned char>(q.value(0).toInt() - 1);
+        const int height = q.value(1).toInt(), length = q.value(2).toInt(), depth = q.value(3).toInt(),
+                  members = q.value(4).toInt();
+        const QString panel = q.value(5).toString().trimmed();
+        const qint64 watts = environment::Round(q.value(6).toDouble());
+        switch (type) {
+        case calc::rtCast:
+        case calc::rtSteel:
+            return height > 0 && depth > 0 && members > 0 ? QStringLiteral("%1 %2/%3/%4").arg(type).arg(height).arg(depth).arg(members)
+                                                           : QString();
+        case calc::rtPanel:
+            return height > 0 && length > 0 && !panel.isEmpty() ? QStringLiteral("panel %1/%2/%3").arg(panel).arg(height).arg(length)
+                                                                : QString();
+        case calc::rtAUK:
+            return height > 0 && length > 0 && watts > 0
+                       ? QStringLiteral("convector %1/%2/%3 %4 W").arg(panel).arg(height).arg(length).arg(watts)
+                       : QString();
+        default: return watts > 0 ? QStringLiteral("other %1 W").arg(watts) : QString();
+        }
+    }
+
+    // The radiators of the variant's circuits each place tells as replaced, by identity: the circuit's
+    // messages after a check, the valve page's mark, the renovation evaluation's "Ersetzte
+    // Heizkörper" (by room and name) and the comparison printout's rows. Each must be the list of
+    // those whose stored type or size differs from that of their counterpart in the original, both
+    // given; the list is returned.
+    QStringList ExpectOneListOfReplaced(const QString& where)
+    {
+        calc::TModelVirBuilding* variant = Variant();
+        calc::TModelVirBuilding* original = variant ? variant->GetOriginalBuilding() : nullptr;
+        EXPECT_NE(original, nullptr) << where.toStdString();
+        if (!original)
+            return {};
+        const QString pattern = environment::GetText(6418);
+        const QString lead = pattern.left(pattern.indexOf(QLatin1Char('%')));
+        QStringList all;
+        for (int c = 0; c < variant->Circuits().Count() && c < original->Circuits().Count(); ++c) {
+            auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(c);
+            auto* originalCircuit = original->Circuits().Item<calc::TModelVirCircuit>(c);
+            const std::string at = (where + QStringLiteral(", ") + circuit->Name).toStdString();
+            circuit->Check();
+            results::THtmlReport valves;
+            results::TResultTables().addVentilEinstellungen(valves, circuit, false);
+            const QString valvePage = valves.Lines().join(QLatin1Char('\n'));
+            results::THtmlReport evaluation;
+            results::TResultTables().addSanierungCircuit(evaluation, circuit);
+            const QStringList& lines = evaluation.Lines();
+            QStringList evaluated;
+            const QString cell = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">");
+            for (qsizetype i = lines.indexOf(QStringLiteral("<p class=\"vr_beschreibung\">Ersetzte Heizkörper</p>"));
+                 i >= 0 && i + 2 < lines.size() && lines.at(i) != QLatin1String("</table>"); ++i)
+                if (lines.at(i) == QLatin1String("<tr class=\"vr\">") && lines.at(i + 1).startsWith(cell))
+                    evaluated << lines.at(i + 1).mid(cell.size()).chopped(5) + QLatin1Char('|') + lines.at(i + 2).mid(cell.size()).chopped(5);
+            QStringList printed;
+            for (const auto& pair : printouts::ReplacedRadiators(*circuit, *originalCircuit))
+                printed << pair.first->GetGuid().ToString();
+            int leads = 0;
+            for (int i = 0; i < circuit->Messages().Count(); ++i)
+                leads += circuit->Messages().GetItem(i)->GetText().startsWith(lead) ? 1 : 0;
+
+            QStringList expected, expectedRows, marked, told;
+            const calc::TModelVirRadiator* old = originalCircuit->FirstRadiator();
+            for (const calc::TModelVirRadiator* r = circuit->FirstRadiator(); r && old;
+                 r = circuit->NextRadiator(r), old = originalCircuit->NextRadiator(old)) {
+                const QString id = r->GetGuid().ToString();
+                const QString size = StoredSize(*r), oldSize = StoredSize(*old);
+                if (!size.isEmpty() && !oldSize.isEmpty() && size != oldSize) {
+                    expected << id;
+                    expectedRows << results::HtmlEscape(r->Room ? r->Room->Name : QString()) + QLatin1Char('|') + results::HtmlEscape(r->Name);
+                }
+                if (valvePage.contains(results::Anchor(results::ResultLinkTarget(r->GetGuid(), 0), results::HtmlEscape(r->Name)) +
+                                       QStringLiteral("  <sup>*1</sup>")))
+                    marked << id;
+                for (int i = 0; i < circuit->Messages().Count(); ++i)
+                    if (const calc::TMeldung* m = circuit->Messages().GetItem(i);
+                        m->GetTarget() == r && m->GetText() == calc::TModelVirCircuit::RenovatedRadiatorText(*r)) {
+                        told << id;
+                        break;
+                    }
+            }
+            EXPECT_EQ(marked, expected) << at << ": the valve page's marks";
+            EXPECT_EQ(told, expected) << at << ": the circuit's messages";
+            EXPECT_EQ(leads, expected.size()) << at << ": messages naming a radiator as resized";
+            EXPECT_EQ(printed, expected) << at << ": the comparison printout";
+            EXPECT_EQ(evaluated, expectedRows) << at << ": the renovation evaluation";
+            all << expected;
+        }
+        return all;
     }
 
     // The print commands print again as the program does, no longer only recording the kind.
@@ -1363,4 +1518,104 @@ TEST_F(CommandWalkFailing, AFailedCircuitsMessagesNameTheRadiatorsItsPagesListAs
                  .arg(undone)
                  .arg(named)
                  .arg(failed);
+}
+
+// "Replaced" is one rule everywhere, whatever the way there: a radiator of a variant is replaced when
+// the file holds for it another type or size than for its counterpart in the original, both given.
+// Over variants the assistant makes (a failing and a calculating one, a lower target with new
+// windows, two circuits) and the orders a user takes (the assistant's run, a recalculation, a
+// reopen, an edit of the original, a size emptied), the messages, the valve page, the renovation
+// evaluation and the comparison printout name the same radiators, and a reopen changes none of them.
+TEST_F(CommandWalkFailing, EveryPlaceTellsTheSameRadiatorsAsReplacedAfterEveryOrder)
+{
+    const catalogdbtest::TShippedHeatPumps heatPumps;
+    const TAssistantChoice choices[] = {
+        {"target 55 °C, its own radiators", "55", false, false, false},
+        {"target 55 °C, convectors", "55", true, false, false},
+        {"target 45 °C, new windows, its own radiators", "45", false, true, false},
+        {"two circuits, target 55 °C, its own radiators", "55", false, false, true},
+    };
+    const auto calculateAll = [this] {
+        ClickNode(Form->TreeFrame()->FindNode(Variant()));
+        Run("acCalcAll");
+        QApplication::processEvents();
+    };
+    const auto reopen = [this] {
+        Form->OpenProject(FileName());
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+    };
+    int number = 0;
+    for (const TAssistantChoice& choice : choices) {
+        const QString name = QString::fromUtf8(choice.Name);
+        SCOPED_TRACE(choice.Name);
+        calc::TModelVirBuilding* variant = VariantByTheAssistant(choice, ++number);
+        ASSERT_NE(variant, nullptr);
+        const bool failed = std::any_of(variant->Circuits().begin(), variant->Circuits().end(),
+                                        [](calc::TModelVirCore* c) { return static_cast<calc::TModelVirCircuit*>(c)->ResultFailed(); });
+        const QStringList made = ExpectOneListOfReplaced(name + QStringLiteral(", made"));
+        calculateAll();
+        EXPECT_EQ(ExpectOneListOfReplaced(name + QStringLiteral(", calculated again")), made);
+        reopen();
+        EXPECT_EQ(ExpectOneListOfReplaced(name + QStringLiteral(", opened again")), made);
+
+        // The original edited: the counterpart of the first replaced radiator takes its size (or,
+        // with none replaced, the first counterpart another size), not calculated since.
+        {
+            auto* circuit = Variant()->Circuits().Item<calc::TModelVirCircuit>(0);
+            auto* originalCircuit = Variant()->GetOriginalBuilding()->Circuits().Item<calc::TModelVirCircuit>(0);
+            calc::TModelVirRadiator* r = circuit->FirstRadiator();
+            calc::TModelVirRadiator* old = originalCircuit->FirstRadiator();
+            while (r && old && !made.isEmpty() && !made.contains(r->GetGuid().ToString())) {
+                r = circuit->NextRadiator(r);
+                old = originalCircuit->NextRadiator(old);
+            }
+            ASSERT_TRUE(r && old);
+            if (made.isEmpty()) {
+                old->NormLeistung75_65_20 += 100.0;
+                old->RadiatorType = calc::rtOther;
+            } else {
+                old->RadiatorType = r->RadiatorType;
+                old->Hoehe = r->Hoehe;
+                old->Breite = r->Breite;
+                old->Tiefe = r->Tiefe;
+                old->Gliedanzahl = r->Gliedanzahl;
+                old->PlattenArt = r->PlattenArt;
+                old->NormLeistung75_65_20 = r->NormLeistung75_65_20;
+            }
+            old->UpdateDisplayName();
+            ASSERT_TRUE(old->Save(true));
+            const QString id = r->GetGuid().ToString();
+            const QStringList edited = ExpectOneListOfReplaced(name + QStringLiteral(", original edited"));
+            EXPECT_NE(edited.contains(id), made.contains(id)) << "the edited counterpart decides";
+            reopen();
+            EXPECT_EQ(ExpectOneListOfReplaced(name + QStringLiteral(", original edited, opened again")), edited);
+        }
+
+        // A size of the variant's first radiator emptied, then calculated: no radiator without a
+        // size is replaced.
+        {
+            calc::TModelVirRadiator* r = Variant()->Circuits().Item<calc::TModelVirCircuit>(0)->FirstRadiator();
+            ASSERT_NE(r, nullptr);
+            switch (r->RadiatorType) {
+            case calc::rtCast:
+            case calc::rtSteel: r->Gliedanzahl = 0; break;
+            case calc::rtPanel:
+            case calc::rtAUK: r->Breite = 0; break;
+            default: r->NormLeistung75_65_20 = 0.0; break;
+            }
+            r->UpdateDisplayName();
+            ASSERT_TRUE(r->Save(true));
+            const QString id = r->GetGuid().ToString();
+            calculateAll();
+            const QStringList emptied = ExpectOneListOfReplaced(name + QStringLiteral(", a size emptied, calculated"));
+            EXPECT_FALSE(emptied.contains(id));
+            reopen();
+            EXPECT_EQ(ExpectOneListOfReplaced(name + QStringLiteral(", a size emptied, opened again")), emptied);
+        }
+        Reach << QStringLiteral("%1 (%2): %3 radiators replaced, compared over messages, the valve page, the "
+                                "renovation evaluation and the comparison printout after the run, a recalculation, "
+                                "an edit of the original, a size emptied and each reopen")
+                     .arg(name, failed ? QStringLiteral("fails") : QStringLiteral("calculates"))
+                     .arg(made.size());
+    }
 }

@@ -445,6 +445,9 @@ protected:
         Circuit->PumpControlledTo = 400.0;
         EXPECT_TRUE(Circuit->Save(false));
         Radiator = AddRoomWithRadiator(Circuit, 40.0);
+        // The original's circuit as the variant was copied from it: what a resizing changes is told
+        // against it.
+        AddRoomWithRadiator(NewCircuit(Building), 40.0);
         Variant->SetRecalcNeeded(0);
         Context.Resizing = &Resizing;
         Context.RenovationMode = true;

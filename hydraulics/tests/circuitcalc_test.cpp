@@ -1053,6 +1053,12 @@ TEST_F(CircuitCalc, ACircuitsFindingsAboutItsRadiatorsOutliveAReCheck)
         SCOPED_TRACE(k.Name);
         TModelVirBuilding* building = AddBuilding();
         building->Sanierungsalternative = k.Resized;
+        if (k.Resized) {
+            // The original, whose radiator gives 800 W where the variant's gives 1000 W.
+            TModelVirBuilding* original = AddBuilding();
+            AddRoomWithRadiator(NewCircuit(original), k.Lmtd, 800.0);
+            building->GebIdSan = original->Number;
+        }
         ASSERT_TRUE(building->Save(false));
         AddPlant(building, 1, 90.0);
         TModelVirCircuit* c = NewCircuit(building);

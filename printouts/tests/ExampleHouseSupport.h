@@ -107,7 +107,11 @@ protected:
             for (calc::TModelVirCore* r : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
                 for (calc::TModelVirCore* h : static_cast<calc::TModelVirRoom*>(r)->Radiators())
                     if (replaced < 2) {
-                        static_cast<calc::TModelVirRadiator*>(h)->Saniert = true;
+                        // Replaced: a longer panel than the original's.
+                        auto* radiator = static_cast<calc::TModelVirRadiator*>(h);
+                        radiator->Saniert = true;
+                        radiator->Breite += 100;
+                        radiator->UpdateDisplayName();
                         ++replaced;
                     }
         calc::TCalcContext context;

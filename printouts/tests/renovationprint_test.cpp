@@ -42,7 +42,7 @@ protected:
         v->Name = QStringLiteral("Kreis ") + roomName;
         calc::TModelVirRoom* vRoom = AddRoom(v, variantLoad);
         vRoom->Name = roomName;
-        calc::TModelVirRadiator* radiator = AddRadiator(vRoom);
+        calc::TModelVirRadiator* radiator = AddRadiator(vRoom, calc::rtPanel, 600, 1400); // longer than the original's
         radiator->Name = QStringLiteral("Neu ") + roomName;
         radiator->Saniert = true;
     }

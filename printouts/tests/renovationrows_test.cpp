@@ -127,17 +127,22 @@ TEST_F(RenovationRowsTest, OnlyReplacedRadiatorsArePairedAndAnotherRoomShowsDash
     calc::TModelVirRadiator* ob = AddRadiator(o2);
     AddRadiator(o2);
 
-    calc::TModelVirCircuit* variant = AddCircuit(AddBuilding());
+    calc::TModelVirBuilding* variantBuilding = AddBuilding();
+    variantBuilding->Sanierungsalternative = true;
+    variantBuilding->GebIdSan = original->Building->Number;
+    ASSERT_TRUE(variantBuilding->Save(false));
+    calc::TModelVirCircuit* variant = AddCircuit(variantBuilding);
     calc::TModelVirRoom* v1 = AddRoom(variant);
-    calc::TModelVirRadiator* va = AddRadiator(v1);
-    calc::TModelVirRadiator* vb = AddRadiator(v1); // second radiator of room 1; the original's lies in room 2
+    // The first two of another size than their counterparts, the third as its counterpart.
+    calc::TModelVirRadiator* va = AddRadiator(v1, calc::rtPanel, 600, 1400);
+    calc::TModelVirRadiator* vb = AddRadiator(v1, calc::rtPanel, 900); // second radiator of room 1; the original's lies in room 2
     calc::TModelVirRadiator* vc = AddRadiator(v1);
     ASSERT_EQ(o1->Number, v1->Number);
     ASSERT_NE(o2->Number, v1->Number);
     v1->Name = QStringLiteral("Wohnen");
     va->Saniert = true;
     vb->Saniert = true;
-    vc->Saniert = false;
+    vc->Saniert = true; // marked by a resizing that was undone: the same size is no replacement
     oa->Name = QStringLiteral("HK alt");
     oa->VentilHersteller = QStringLiteral("Danfoss");
     oa->ValveTypeUsed = QStringLiteral("RA-N 10");

@@ -38,7 +38,7 @@ protected:
         Circuit->Name = QStringLiteral("HK <neu>");
         TModelVirRoom* room = AddRoom(Circuit, 1500.0);
         room->Name = QStringLiteral("Wohnen");
-        First = AddRadiator(room);
+        First = AddRadiator(room, calc::rtPanel, 600, 1400); // longer than the original's
         First->Name = QStringLiteral("neu 1");
         First->Saniert = true;
         First->VentilHersteller = QStringLiteral("Heimeier");
@@ -144,10 +144,10 @@ TEST_F(RenovationTables, AFailedCircuitShowsNoNumberOfItsAttemptAndTheBuildingNo
     }
 }
 
-// A failed circuit's renovation marks and presettings may be those of a resizing its run undid: its
-// list of replaced radiators holds only a radiator whose type or size is no longer the original's,
-// without the attempt's presetting.
-TEST_F(RenovationTables, AFailedCircuitListsOnlyRadiatorsWhoseSizeChanged)
+// A circuit's renovation marks and a failed one's presettings may be those of a resizing its run
+// undid: its list of replaced radiators holds only a radiator whose type or size is no longer the
+// original's, both given, whatever the run's state; a failed circuit's without the attempt's presetting.
+TEST_F(RenovationTables, ACircuitListsOnlyRadiatorsWhoseSizeChanged)
 {
     const TModelVirRadiator* old = Original->FirstRadiator();
     ASSERT_NE(old, nullptr);
@@ -164,9 +164,33 @@ TEST_F(RenovationTables, AFailedCircuitListsOnlyRadiatorsWhoseSizeChanged)
         {"failed, size as the original's", true, [](TModelVirRadiator&) {}, false},
         {"failed, higher", true, [](TModelVirRadiator& r) { r.Hoehe += 300; }, true},
         {"failed, another panel type", true, [](TModelVirRadiator& r) { r.PlattenArt = QStringLiteral("33"); }, true},
-        {"failed, more members", true, [](TModelVirRadiator& r) { r.Gliedanzahl += 2; }, true},
+        {"failed, members given to a panel, which has none", true, [](TModelVirRadiator& r) { r.Gliedanzahl += 2; }, false},
+        {"failed, more members of a cast radiator", true,
+         [](TModelVirRadiator& r) {
+             r.RadiatorType = calc::rtCast;
+             r.Tiefe = 160;
+             r.Gliedanzahl = 8;
+         },
+         true},
         {"failed, another type", true, [](TModelVirRadiator& r) { r.RadiatorType = calc::rtOther; }, true},
-        {"calculated, size as the original's", false, [](TModelVirRadiator&) {}, true},
+        // Neither the run's state nor the renovation's mark decides: a size the file holds as the
+        // original's is no replacement, one the user emptied is none either.
+        {"calculated, size as the original's", false, [](TModelVirRadiator&) {}, false},
+        {"calculated, longer", false, [](TModelVirRadiator& r) { r.Breite += 400; }, true},
+        {"calculated, length emptied", false, [](TModelVirRadiator& r) { r.Breite = 0; }, false},
+        {"failed, length emptied", true, [](TModelVirRadiator& r) { r.Breite = 0; }, false},
+        {"failed, another type without a rated output", true,
+         [](TModelVirRadiator& r) {
+             r.RadiatorType = calc::rtOther;
+             r.NormLeistung75_65_20 = 0.0;
+         },
+         false},
+        {"calculated, not marked by the renovation, higher", false,
+         [](TModelVirRadiator& r) {
+             r.Saniert = false;
+             r.Hoehe += 300;
+         },
+         true},
     };
     for (const TCase& k : cases) {
         First->AssignRadiator(*old);
