@@ -28,6 +28,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QLocale>
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include "frmMeldungI18N.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
