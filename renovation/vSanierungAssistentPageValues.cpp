@@ -28,6 +28,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QLocale>
 
 #include <algorithm>
@@ -63,6 +64,11 @@ void TFrSanierAssist::EnableInsulationControls()
         const bool on = r->Add->isChecked();
         QWidget* control = r->Replacement ? static_cast<QWidget*>(r->Names) : r->Edit;
         control->setEnabled(on);
+        // The steps change only an enabled thickness: disabled with it, they are no Tab stops.
+        if (r->Plus)
+            r->Plus->setEnabled(on);
+        if (r->Minus)
+            r->Minus->setEnabled(on);
         control->setStyleSheet(on ? QStringLiteral("background: white") : QStringLiteral("background: #E8E8DC"));
     }
 }

@@ -385,6 +385,7 @@ void TFrSanierAssist::AddInsulationRow(const TInsulationDef& d, QGridLayout* gri
     row->Image->setObjectName(QStringLiteral("Image") + code);
     row->Image->setAutoRaise(true);
     row->Image->setIconSize(QSize(32, 32));
+    row->Image->setFocusPolicy(Qt::NoFocus); // the mouse's way to the row's check box, which takes the keys
     row->Image->setIcon(QIcon(environment::Path().ResourceDir + QStringLiteral("Icons/Bitmaps32x32/Bt") + code +
                               QStringLiteral("_32.png")));
     grid->addWidget(row->Image, gridRow, 0);

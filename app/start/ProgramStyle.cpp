@@ -2,7 +2,9 @@
 
 #include "DeferredIconEngine.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QPainter>
 #include <QPointer>
 #include <QTabBar>
@@ -82,16 +84,47 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The focus frame: two pixels wide, inside Rect, in the highlight colour, or in the highlighted
-// text's colour on a background the highlight would not stand out from (a selected item).
+// The colour of the focus frame on Background: the highlight colour, or where that does not stand
+// out from it the first of the highlighted text's (a selected item), the text's and the window
+// text's that does (a box coloured by its value), else the one that stands out most.
+QColor FocusFrameColour(const QPalette& palette, const QColor& background)
+{
+    const QColor highlight = palette.color(QPalette::Highlight);
+    if (!background.isValid())
+        return highlight;
+    QColor best = highlight;
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText, QPalette::Text, QPalette::WindowText}) {
+        const QColor colour = palette.color(role);
+        if (Contrast(colour, background) >= 3.0)
+            return colour;
+        if (Contrast(colour, background) > Contrast(best, background))
+            best = colour;
+    }
+    return best;
+}
+
+// What a control's focus frame is drawn on when the control does not say: a button-like control's
+// face, else the control's own background.
+QColor FocusFrameBackground(const QStyleOption& option, const QWidget* widget)
+{
+    if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(&option); focus && focus->backgroundColor.isValid())
+        return focus->backgroundColor;
+    if (!widget)
+        return QColor();
+    const auto* combo = qobject_cast<const QComboBox*>(widget);
+    if ((combo && !combo->isEditable()) || qobject_cast<const QAbstractButton*>(widget))
+        return option.palette.color(QPalette::Button);
+    if (combo)
+        return option.palette.color(QPalette::Base);
+    return option.palette.color(widget->backgroundRole());
+}
+
+// The focus frame: two pixels wide, inside Rect, in FocusFrameColour.
 void DrawFocusFrame(QPainter& painter, const QRect& rect, const QPalette& palette, const QColor& background = QColor())
 {
-    QColor colour = palette.color(QPalette::Highlight);
-    if (background.isValid() && Contrast(colour, background) < 2.0)
-        colour = palette.color(QPalette::HighlightedText);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(colour, 2));
+    painter.setPen(QPen(FocusFrameColour(palette, background), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
     painter.restore();
@@ -108,18 +141,26 @@ void TProgramStyle::drawControl(ControlElement element, const QStyleOption* opti
         DrawFocusFrame(*painter, option->rect.adjusted(3, 3, -3, -3), option->palette);
     // A push button's focus was only its outline's tint, and only once a key had moved the focus.
     else if (element == CE_PushButton && (option->state & State_HasFocus))
-        DrawFocusFrame(*painter, option->rect, option->palette);
+        DrawFocusFrame(*painter, option->rect, option->palette, option->palette.color(QPalette::Button));
 }
 
 void TProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     // Every control that marks its focus asks for this frame, also when the focus came by the
     // mouse or with the window: the first field of a window that opens shows it too.
-    if (element == PE_FrameFocusRect) {
-        const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
-        DrawFocusFrame(*painter, option->rect, option->palette, focus ? focus->backgroundColor : QColor());
-    } else
+    if (element == PE_FrameFocusRect)
+        DrawFocusFrame(*painter, option->rect, option->palette, FocusFrameBackground(*option, widget));
+    else
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void TProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                       const QWidget* widget) const
+{
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    // A list box marked its focus only by its outline's tint, however the focus came.
+    if (control == CC_ComboBox && option && (option->state & State_HasFocus))
+        DrawFocusFrame(*painter, option->rect, option->palette, FocusFrameBackground(*option, widget));
 }
 
 void InstallProgramStyle()

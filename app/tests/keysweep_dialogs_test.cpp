@@ -1,5 +1,6 @@
 // Enter and Esc in the dialogs a user opens from the building page of an example house:
-// Enter takes the highlighted choice, Esc closes without one and leaves the project file as it was.
+// Enter takes the highlighted choice, Esc closes without one and leaves the project file as it was;
+// either gives the focus back to the button that opened the dialog.
 // Prints what it reached.
 
 #include "DialogPlayer.h"
@@ -59,8 +60,15 @@ TEST_F(KeySweepDialogs, EnterTakesTheHighlightedChoiceAndEscWritesNothing)
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
             const TTables before = ReadTables(file);
             QString met;
+            typology->setFocus(Qt::TabFocusReason); // the user came to the button by Tab
             const bool took = PlayDialog(c.OpenAndTook, key, &met);
             QApplication::processEvents();
+            // Closed, the dialog gives the focus back to where the user works: the button that opened it
+            // (the window's focus, which it has again once it is active).
+            QWidget* focus = Form->focusWidget();
+            EXPECT_EQ(focus, typology) << c.Name << ": after " << (key == Qt::Key_Return ? "Enter" : "Esc") << " the focus is on "
+                                       << (focus ? focus->metaObject()->className() + std::string(" ") + focus->objectName().toStdString()
+                                                 : std::string("nothing"));
             EXPECT_FALSE(met.isEmpty()) << c.Name << " did not show";
             EXPECT_FALSE(met.contains(QStringLiteral("stayed"))) << c.Name << ": " << met.toStdString();
             EXPECT_EQ(took, key == Qt::Key_Return) << c.Name << (key == Qt::Key_Return ? ": Enter took nothing" : ": Esc took a choice");

@@ -1,7 +1,8 @@
 // Tab and Shift+Tab round the whole window on every page and sub-page of an example house, on the
 // start page and in the typology dialog, on a screen of 1024 x 768: a window opens with the focus
 // on a stop that shows it, every stop shows plainly that it has the focus and stands where the user
-// sees it (not hidden, not disabled, not scrolled away, not a label), Tab goes top to bottom and
+// sees it (not hidden, not disabled, not scrolled away, not a label), also when a click gave it the
+// focus, and so does the page a link to its object leaves holding the focus; Tab goes top to bottom and
 // left to right as the page stands on the screen (a jump up is to a column further right),
 // Shift+Tab goes the same way back, and Return, Enter and Space press every button stop. Prints
 // what it reached.
@@ -152,6 +153,10 @@ protected:
         if (LooksLikeLabel(w))
             Faults << name + QStringLiteral(": a read-only text that looks like a label is a stop");
         Images.insert(w, w->grab().toImage());
+        // The same stop as a click leaves it: the window's mark that a key moved the focus is off.
+        w->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        ClickImages.insert(w, w->grab().toImage());
+        w->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
         // Return, Enter and Space each press a focused button (a check box or radio button takes
         // Space only, as everywhere).
         auto* button = qobject_cast<QAbstractButton*>(w);
@@ -207,8 +212,9 @@ protected:
         window->activateWindow();
         QApplication::setActiveWindow(window);
         Images.clear();
+        ClickImages.clear();
         const QList<QWidget*> forward = Round(start, true, where);
-        // Each stop's look with the focus against its look now, without it.
+        // Each stop's look with the focus, come by Tab or by a click, against its look now, without it.
         for (auto i = Images.cbegin(); i != Images.cend(); ++i)
             if (i.key() != Focused() && !i.key()->isVisible())
                 Faults << where + QStringLiteral(": ") + Name(i.key()) + QStringLiteral(": hides once Tab leaves it");
@@ -216,6 +222,9 @@ protected:
                 SavePicture(i.value(), QStringLiteral("nofocus_") + i.key()->objectName());
                 SavePicture(*i.key(), QStringLiteral("nofocus_") + i.key()->objectName() + QStringLiteral("_without"));
                 Faults << where + QStringLiteral(": ") + Name(i.key()) + QStringLiteral(": shows no focus");
+            } else if (i.key() != Focused() && !ShowsFocus(i.key(), ClickImages.value(i.key()))) {
+                SavePicture(ClickImages.value(i.key()), QStringLiteral("nofocus_click_") + i.key()->objectName());
+                Faults << where + QStringLiteral(": ") + Name(i.key()) + QStringLiteral(": shows no focus when a click gave it");
             }
         CheckOrder(forward, where);
         // The window's tabs head the page, right of the tree: Tab from the tree reaches them first.
@@ -262,9 +271,34 @@ protected:
         Reach << where + QStringLiteral(": opens with the focus on ") + Name(first);
     }
 
+    // Where a link to the page's object leaves the user (a result page's link to it): a field or
+    // the page itself, which shows that it has the focus as every stop does.
+    void CheckObjectLinkFocus(const QString& where)
+    {
+        Form->FocusActivePageObject();
+        QApplication::processEvents();
+        QWidget* focus = Focused();
+        QWidget* page = Form->MainPageControl()->ActivePage();
+        if (!focus || !page || (focus != page && !page->isAncestorOf(focus))) {
+            Faults << where + QStringLiteral(": a link to the page's object leaves the focus outside the page");
+            return;
+        }
+        const QImage focused = focus->grab().toImage();
+        Tree()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        if (!ShowsFocus(focus, focused)) {
+            SavePicture(focused, QStringLiteral("nofocus_link_") + focus->objectName());
+            Faults << where + QStringLiteral(": a link to the page's object leaves the focus on ") + Name(focus) +
+                          QStringLiteral(", which shows no focus");
+        }
+        Reach << where + QStringLiteral(": a link to its object leaves the focus on ") + Name(focus);
+    }
+
     // The window's page now and each sub-page its tab bars show.
     void SweepPages(const QString& where)
     {
+        if (!Pages.contains(where) && Form->MainPageControl()->isVisible())
+            CheckObjectLinkFocus(where);
         SweepWindow(where);
         QWidget* page = Form->MainPageControl()->ActivePage();
         if (!page)
@@ -282,7 +316,7 @@ protected:
 
     QStringList Faults, Reach;
     QSet<QString> Pages;
-    QHash<QWidget*, QImage> Images;
+    QHash<QWidget*, QImage> Images, ClickImages;
     int Buttons = 0;
 };
 

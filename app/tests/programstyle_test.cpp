@@ -5,17 +5,22 @@
 #include "ProgramStyle.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTest>
 
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 
@@ -115,6 +120,81 @@ TEST(ProgramStyle, TheFocusFrameStandsOutFromItsBackground)
                                 QPoint(20, 18), QPoint(20, 19)})
             EXPECT_EQ(image.pixelColor(at), palette.color(c.Frame)) << c.Name << " at " << at.x() << ',' << at.y();
         EXPECT_EQ(image.pixelColor(20, 10), ground) << c.Name << ": painted inside";
+    }
+}
+
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The smallest rectangle round the pixels of Focused that stand out at least 3:1 from the same
+// pixel of Unfocused.
+QRect Mark(const QImage& focused, const QImage& unfocused)
+{
+    QRect mark;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (Contrast(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= 3.0)
+                mark |= QRect(x, y, 1, 1);
+    return mark;
+}
+
+// A list box that takes no typing shows its focus frame plainly however the focus came (a click
+// or a key) and whatever colour its face has (the radiator page colours the distance box by its
+// value): a frame round the box that stands out 3:1 from what it covers.
+TEST(ProgramStyle, AListBoxShowsItsFocusFrameOnAnyFaceAndHoweverTheFocusCame)
+{
+    app::TProgramStyle style(QApplication::style()->name());
+    struct TCase {
+        const char* Name;
+        QColor Face; // invalid: the palette's own
+        Qt::FocusReason Reason;
+    };
+    const TCase cases[] = {
+        {"plain, by a click", QColor(), Qt::MouseFocusReason},
+        {"plain, by Tab", QColor(), Qt::TabFocusReason},
+        {"light blue, by a click", QColor(0x9A, 0xCC, 0xFF), Qt::MouseFocusReason},
+        {"yellow, by Tab", QColor(0xFF, 0xCC, 0x00), Qt::TabFocusReason},
+        {"orange, by a click", QColor(0xFF, 0x65, 0x00), Qt::MouseFocusReason},
+    };
+    for (const TCase& c : cases) {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        auto* box = new QComboBox(&window);
+        box->setStyle(&style);
+        box->addItems({QStringLiteral("nah"), QStringLiteral("mittel"), QStringLiteral("weit")});
+        box->setFixedWidth(90);
+        if (c.Face.isValid()) {
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Button, c.Face);
+            palette.setColor(QPalette::Base, c.Face);
+            box->setPalette(palette);
+            box->setAutoFillBackground(true);
+        }
+        layout->addWidget(before);
+        layout->addWidget(box);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << c.Name;
+        before->setFocus();
+        const QImage unfocused = box->grab().toImage();
+        if (c.Reason == Qt::TabFocusReason)
+            QTest::keyClick(before, Qt::Key_Tab);
+        else
+            box->setFocus(Qt::MouseFocusReason); // as a click gives it, which leaves the window's key mark unset
+        ASSERT_TRUE(box->hasFocus()) << c.Name;
+        ASSERT_EQ(window.testAttribute(Qt::WA_KeyboardFocusChange), c.Reason == Qt::TabFocusReason) << c.Name;
+        const QRect mark = Mark(box->grab().toImage(), unfocused);
+        EXPECT_GE(mark.width(), box->width() / 2) << c.Name << ": no frame round the box";
+        EXPECT_GE(mark.height(), box->height() / 2) << c.Name << ": no frame round the box";
     }
 }
 

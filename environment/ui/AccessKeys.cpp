@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -77,6 +78,45 @@ bool Empty(const QAbstractItemView& view)
 // Marks every menu as it is shown (Qt's own menus, an edit's, mark their entries already), and
 // lets Return and Enter press every focused button, as Space does (a tool button in a dialog
 // pressed the dialog's default button instead).
+// The control that had the focus when a modal dialog opened, kept with the dialog.
+class TDialogOpener : public QObject {
+public:
+    explicit TDialogOpener(QDialog* dialog) : QObject(dialog) { setObjectName(Name()); }
+    static QString Name() { return QStringLiteral("DialogOpener"); }
+    static TDialogOpener* Of(const QDialog& dialog)
+    {
+        return dynamic_cast<TDialogOpener*>(dialog.findChild<QObject*>(Name(), Qt::FindDirectChildrenOnly));
+    }
+    QPointer<QWidget> Control;
+};
+
+// A modal dialog that opens remembers the control the user worked in; closed, it gives the focus
+// back there: widgets the dialog's work hid or showed meanwhile would leave the window's focus on
+// whatever comes first (a logo), or nowhere. What the caller focuses after the dialog still wins.
+void RememberOpener(QDialog& dialog)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!dialog.isModal() || !focus || focus->window() == &dialog)
+        return;
+    TDialogOpener* opener = TDialogOpener::Of(dialog);
+    if (!opener)
+        opener = new TDialogOpener(&dialog);
+    opener->Control = focus;
+}
+
+void GiveFocusBackToOpener(QDialog& dialog)
+{
+    TDialogOpener* opener = TDialogOpener::Of(dialog);
+    if (!opener)
+        return;
+    QWidget* control = opener->Control;
+    opener->Control.clear();
+    if (!control || !control->isVisible() || !control->isEnabled() || control->window() == &dialog)
+        return;
+    control->window()->activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+}
+
 class TKeyboardRules : public QObject {
 public:
     using QObject::QObject;
@@ -85,6 +125,11 @@ public:
         if (event->type() == QEvent::Show) {
             if (auto* menu = qobject_cast<QMenu*>(watched))
                 GiveAccessKeys(*menu);
+            else if (auto* dialog = qobject_cast<QDialog*>(watched))
+                RememberOpener(*dialog);
+        } else if (event->type() == QEvent::Hide) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                GiveFocusBackToOpener(*dialog);
         } else if (event->type() == QEvent::Paint) {
             // A grid or list without rows has no item to mark: its area is marked while it has the focus.
             auto* view = watched->parent() ? qobject_cast<QAbstractItemView*>(watched->parent()) : nullptr;
@@ -227,6 +272,64 @@ bool FocusFirstField(QWidget* area)
     return field;
 }
 
+namespace {
+
+// The focus frame round an area that holds the focus itself, drawn over its fields, which cover the
+// area's own painting; shown only while the area has the focus, and never in the mouse's way.
+class TAreaFocusMark : public QWidget {
+public:
+    explicit TAreaFocusMark(QWidget* area) : QWidget(area)
+    {
+        setObjectName(AreaFocusMarkName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        area->installEventFilter(this);
+    }
+
+    static constexpr const char* AreaFocusMarkName = "AreaFocusMark";
+
+    void Follow()
+    {
+        QWidget* area = parentWidget();
+        if (!area->hasFocus()) {
+            hide();
+            return;
+        }
+        setGeometry(area->rect());
+        // Only the edge: what lies inside is painted and reached as before.
+        const QRect inner = rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+        setMask(QRegion(rect()).subtracted(QRegion(inner)));
+        raise();
+        show();
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut ||
+                                          event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            Follow();
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(parentWidget());
+        focus.rect = rect();
+        focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, parentWidget());
+    }
+
+private:
+    static constexpr int FrameWidth = 3;
+};
+
+} // namespace
+
 void FocusObjectPage(QWidget* area)
 {
     if (!area)
@@ -237,8 +340,13 @@ void FocusObjectPage(QWidget* area)
         return;
     }
     // A combo box, a spin box or a check box would take the user's next key (a paging key meant to
-    // scroll) as a new value: the page itself holds the focus until the user picks a field.
+    // scroll) as a new value: the page itself holds the focus until the user picks a field, and
+    // shows it round its edge.
+    auto* mark = area->findChild<QWidget*>(QLatin1String(TAreaFocusMark::AreaFocusMarkName), Qt::FindDirectChildrenOnly);
+    if (!mark)
+        mark = new TAreaFocusMark(area);
     area->setFocus(Qt::OtherFocusReason);
+    static_cast<TAreaFocusMark*>(mark)->Follow();
 }
 
 void PaintFocusFrame(QWidget& widget)

@@ -29,7 +29,8 @@ void GiveAccessKeys(QMenuBar& bar);
 /// From now on every menu of the program gets its access keys each time it is shown (entries a menu
 /// fills or renames just before it shows included), and Return or Enter presses a focused push or
 /// tool button as Space does, in a dialog too (its default button takes them while no other button
-/// has the focus); a grid or list without rows marks its area while it has the focus.
+/// has the focus); a grid or list without rows marks its area while it has the focus; a modal dialog
+/// that closes gives the focus back to the control that had it when the dialog opened.
 void InstallKeyboardRules();
 
 /// Puts the focus on the first Tab stop of Area that the user sees (tab bars with their scroll buttons
@@ -38,7 +39,8 @@ bool FocusFirstField(QWidget* area);
 // A widget that paints itself (a link, a label taking keys) marks its focus with the style's frame.
 void PaintFocusFrame(QWidget& widget);
 /// Where a link that names an object (not one of its fields) leaves the user: in the first field of
-/// Area when it is a text field, else on Area itself, so that no single key changes a stored value.
+/// Area when it is a text field, else on Area itself, so that no single key changes a stored value;
+/// an Area that holds the focus shows the focus frame round its edge, over its fields.
 void FocusObjectPage(QWidget* area);
 
 } // namespace environment

@@ -932,6 +932,45 @@ TEST_F(Assistant, ThicknessEditTakesWholeCentimetresUpToItsLimit)
     EXPECT_EQ(Column(QStringLiteral("select Dicke from Bauteil where BauteilTyp = 9")).toDouble(), 16.0);
 }
 
+// Tab on the insulation page stops only where a key does something: not on a row's picture (the
+// mouse's way to its check box) and not on the steps of a thickness that cannot change; ticking the
+// row makes its steps stops.
+TEST_F(Assistant, TabOnTheInsulationPageSkipsThePicturesAndTheStepsOfAnUntickedRow)
+{
+    Frame->Start(4, Building);
+    QApplication::setActiveWindow(Frame.get());
+    const auto stops = [this] {
+        QStringList names;
+        QWidget* start = Find<QCheckBox>("cbDAvorh");
+        start->setFocus(Qt::TabFocusReason);
+        for (int guard = 0; guard < 80; ++guard) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || (guard > 0 && now == start))
+                break;
+            names << now->objectName();
+            QTest::keyClick(now, Qt::Key_Tab);
+        }
+        return names;
+    };
+    ASSERT_FALSE(Find<QCheckBox>("cbDA")->isChecked());
+    const QStringList unticked = stops();
+    ASSERT_TRUE(unticked.contains(QStringLiteral("cbDA"))) << unticked.join(u',').toStdString();
+    for (const QString& name : unticked)
+        EXPECT_FALSE(name.startsWith(QStringLiteral("Image"))) << "a picture is a stop: " << name.toStdString();
+    for (const char* step : {"SBtnPlusDA", "SBtnMinusDA", "SBtnPlusIW", "SBtnMinusIW"})
+        EXPECT_FALSE(unticked.contains(QLatin1String(step))) << step << " is a stop while its thickness cannot change";
+
+    Find<QCheckBox>("cbDA")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Find<QCheckBox>("cbDA"), Qt::Key_Space);
+    ASSERT_TRUE(Find<QLineEdit>("nedDA")->isEnabled());
+    const QStringList ticked = stops();
+    const qsizetype edit = ticked.indexOf(QStringLiteral("nedDA"));
+    ASSERT_GE(edit, 0) << ticked.join(u',').toStdString();
+    EXPECT_EQ(ticked.mid(edit + 1, 2), (QStringList{QStringLiteral("SBtnPlusDA"), QStringLiteral("SBtnMinusDA")}))
+        << ticked.join(u',').toStdString();
+    EXPECT_FALSE(ticked.contains(QStringLiteral("SBtnPlusAW"))) << "the wall's steps are stops while it stays unticked";
+}
+
 TEST_F(Assistant, TheSpreadEditStoresTheSpread)
 {
     calc::TModelVirBuilding* variant = MakeVariant();

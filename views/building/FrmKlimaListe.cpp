@@ -9,6 +9,7 @@
 #include "frmMeldungI18N.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,7 +45,8 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
 }
 } // namespace
 
-TFormKlimaListe::TFormKlimaListe(int countryIndex, QWidget* parent) : QDialog(parent)
+TFormKlimaListe::TFormKlimaListe(int countryIndex, const QString& current, QWidget* parent)
+    : QDialog(parent), FRemembered(current.trimmed().toUpper())
 {
     setObjectName(QStringLiteral("FormKlimaListe"));
     setWindowTitle(environment::TextOrFallback(1066, QStringLiteral("Klimareferenzorte")));
@@ -266,11 +268,11 @@ void SetClimatePrompt(TClimatePrompt prompt)
     Prompt() = std::move(prompt);
 }
 
-TClimateLocation ShowClimateLocationPicker(int countryIndex)
+TClimateLocation ShowClimateLocationPicker(int countryIndex, const QString& current)
 {
     if (Prompt())
-        return Prompt()(countryIndex);
-    TFormKlimaListe dialog(countryIndex, mainwindow::MainForm());
+        return Prompt()(countryIndex, current);
+    TFormKlimaListe dialog(countryIndex, current, mainwindow::MainForm());
     TClimateLocation chosen;
     if (dialog.exec() == QDialog::Accepted && dialog.Current())
         chosen = *dialog.Current();

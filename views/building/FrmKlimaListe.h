@@ -1,7 +1,7 @@
 #pragma once
 // The climate location picker: the reference locations of one country from the base data, searched
 // by town or postcode, with the data of the selected one; OK hands key, name and both temperatures
-// back.
+// back. It opens on the project's present location when the list holds it.
 
 #include "modVirContact.h"
 
@@ -22,7 +22,8 @@ using calc::TClimateLocation;
 class TFormKlimaListe : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormKlimaListe(int countryIndex, QWidget* parent = nullptr);
+    /// Current: the location the caller has now; the list opens on it when it holds it.
+    explicit TFormKlimaListe(int countryIndex, const QString& current = QString(), QWidget* parent = nullptr);
     /// Refills the list with the locations of the chosen country whose town (or, for a number, whose
     /// postcode) begins with the search text.
     void Refill(const QString& search);
@@ -57,9 +58,9 @@ private:
 };
 
 /// What the picker hands back; Name is empty when it was cancelled.
-using TClimatePrompt = std::function<TClimateLocation(int countryIndex)>;
+using TClimatePrompt = std::function<TClimateLocation(int countryIndex, const QString& current)>;
 /// Tests answer the picker themselves; an empty prompt shows the dialog.
 void SetClimatePrompt(TClimatePrompt prompt);
-TClimateLocation ShowClimateLocationPicker(int countryIndex);
+TClimateLocation ShowClimateLocationPicker(int countryIndex, const QString& current = QString());
 
 } // namespace views

@@ -430,7 +430,8 @@ void TfrProjekt::btnKlimaClick()
 {
     const QString country = cmbCountry->currentText();
     const int index = country == QLatin1String("A") ? 1 : country == QLatin1String("CH") ? 2 : 0;
-    const TClimateLocation chosen = ShowClimateLocationPicker(index);
+    // The picker opens on the location the project has, so that Enter keeps it.
+    const TClimateLocation chosen = ShowClimateLocationPicker(index, FProject ? FProject->ClimateLocation : QString());
     if (!chosen.Name.trimmed().isEmpty())
         SetClimateLocation(chosen.Id, chosen.Name, chosen.MeanTemperature, chosen.DesignTemperature);
 }

@@ -1,15 +1,20 @@
 // Every entry of a menu and every answer of a choice has a letter of its own; Enter presses a
-// focused button.
+// focused button; a page that a link leaves holding the focus shows it; a closed dialog gives the
+// focus back.
 
 #include "AccessKeys.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QImage>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -90,5 +95,129 @@ TEST(AccessKeys, EnterPressesAFocusedButtonOnAPageAndInADialog)
         }
         EXPECT_EQ(defaults, 0) << "the dialog's default button took a key a focused button should have";
         window->hide();
+    }
+}
+
+// A link to an object leaves the focus on its page when the page's first field is a list box: the
+// page shows a frame round its edge, drawn over the fields that cover the page, which Tab takes
+// away with the focus; the frame takes no click meant for a field.
+TEST(AccessKeys, APageHoldingTheFocusShowsItRoundItsEdgeUntilTabLeavesIt)
+{
+    QWidget window;
+    auto* outer = new QVBoxLayout(&window);
+    auto* page = new QWidget(&window);
+    outer->addWidget(page);
+    auto* inner = new QVBoxLayout(page);
+    inner->setContentsMargins(0, 0, 0, 0);
+    // A title panel the width of the page, as every page has, covers the page's own edge.
+    auto* title = new QWidget(page);
+    title->setAutoFillBackground(true);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::Window, QColor(0xE0, 0xE8, 0xF0));
+    title->setPalette(palette);
+    title->setMinimumHeight(60);
+    auto* box = new QComboBox(page);
+    box->addItems({QStringLiteral("Herr"), QStringLiteral("Frau")});
+    inner->addWidget(title);
+    inner->addWidget(box);
+    inner->addStretch(1);
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QImage plain = page->grab().toImage();
+
+    FocusObjectPage(page);
+    ASSERT_TRUE(page->hasFocus()) << "the page, not its list box, should hold the focus";
+    const QImage marked = page->grab().toImage();
+    const int w = page->width(), h = page->height();
+    // Each of the four edges, at a third and two thirds of its length.
+    const QPoint edges[] = {{w / 3, 0},     {2 * w / 3, 0},     {w / 3, h - 1}, {2 * w / 3, h - 1},
+                            {0, h / 3},     {0, 2 * h / 3},     {w - 1, h / 3}, {w - 1, 2 * h / 3}};
+    for (const QPoint at : edges)
+        EXPECT_NE(marked.pixel(at), plain.pixel(at)) << "no frame at " << at.x() << ',' << at.y();
+    EXPECT_EQ(marked.pixel(w / 2, h / 2), plain.pixel(w / 2, h / 2)) << "the frame paints over the page's inside";
+    EXPECT_EQ(page->childAt(1, h / 3), title) << "the frame is in the way of a click on the title";
+
+    QTest::keyClick(page, Qt::Key_Tab);
+    ASSERT_TRUE(box->hasFocus());
+    const QImage left = page->grab().toImage();
+    for (const QPoint at : edges) {
+        if (at.y() != 0) // only in the title: the list box below shows its own focus
+            continue;
+        EXPECT_EQ(left.pixel(at), plain.pixel(at)) << "the frame stays at " << at.x() << ',' << at.y() << " once Tab left the page";
+    }
+
+    // Back from the field, the page shows the frame again; it follows the page's size.
+    window.resize(400, 260);
+    QApplication::processEvents();
+    FocusObjectPage(page);
+    const QImage wider = page->grab().toImage();
+    const QImage widerPlain = [&] {
+        box->setFocus();
+        return page->grab().toImage();
+    }();
+    EXPECT_NE(wider.pixel(page->width() - 1, page->height() / 3), widerPlain.pixel(page->width() - 1, page->height() / 3))
+        << "no frame at the right edge of the page grown wider";
+}
+
+// A modal dialog, closed by Esc or by its button, gives the focus back to the button that opened
+// it, also when the dialog's work hid and showed that button meanwhile (the window then keeps the
+// focus on whatever came after it: a logo); what the caller focuses after the dialog still wins.
+TEST(AccessKeys, AClosedDialogGivesTheFocusBackToWhereTheUserWorked)
+{
+    InstallKeyboardRules();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QComboBox(&window);
+    auto* opener = new QPushButton(QStringLiteral("Typologie"), &window);
+    auto* logo = new QPushButton(QStringLiteral("Logo"), &window);
+    for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(opener), static_cast<QWidget*>(logo)})
+        layout->addWidget(w);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    enum class TAfter { Nothing, CallerFocusesTheField };
+    const struct {
+        const char* Name;
+        bool Rebuilt; // the dialog's work hid and showed the opener
+        Qt::Key Key;
+        TAfter After;
+        QWidget* Expected;
+    } cases[] = {
+        {"Esc", false, Qt::Key_Escape, TAfter::Nothing, opener},
+        {"Esc after a rebuild", true, Qt::Key_Escape, TAfter::Nothing, opener},
+        {"Enter after a rebuild", true, Qt::Key_Return, TAfter::Nothing, opener},
+        {"the caller's own choice", true, Qt::Key_Escape, TAfter::CallerFocusesTheField, field},
+    };
+    for (const auto& c : cases) {
+        opener->setFocus(Qt::TabFocusReason);
+        QDialog dialog(&window);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QTimer::singleShot(0, &dialog, [&] { // inside the dialog's own loop
+            if (!QTest::qWaitForWindowActive(&dialog)) {
+                ADD_FAILURE() << c.Name << ": the dialog did not become active";
+                dialog.reject();
+                return;
+            }
+            if (c.Rebuilt) {
+                opener->hide();
+                opener->show();
+            }
+            QTest::keyClick(QApplication::focusWidget() && QApplication::focusWidget()->window() == &dialog ? QApplication::focusWidget() : &dialog, c.Key);
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << c.Name << ": the key did not close the dialog";
+                dialog.reject();
+            }
+        });
+        dialog.exec();
+        if (c.After == TAfter::CallerFocusesTheField)
+            field->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.Expected)
+            << c.Name << ": the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     }
 }

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <algorithm>
 #include <tuple>
@@ -226,7 +227,7 @@ TEST_F(ProjectPageTest, ClimateButtonAppliesTheChosenLocationAndACancelChangesNo
     ShowProject();
     int askedCountry = -1;
     views::TClimateLocation answer;
-    views::SetClimatePrompt([&](int country) {
+    views::SetClimatePrompt([&](int country, const QString&) {
         askedCountry = country;
         return answer;
     });
@@ -244,6 +245,42 @@ TEST_F(ProjectPageTest, ClimateButtonAppliesTheChosenLocationAndACancelChangesNo
     EXPECT_EQ(ProjectColumn(QStringLiteral("KlimaOrt_ID")).toInt(), 7);
     EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), -16.0);
     EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("JahresmittelAussentemp")).toDouble(), 8.4);
+}
+
+// The picker opens on the location the project has, so that Enter keeps it; a location the list
+// does not hold opens it on the first one.
+TEST_F(ProjectPageTest, TheClimatePickerOpensOnTheProjectsLocation)
+{
+    ShowProject();
+    QPushButton* button = Find<QPushButton>(ProjectPage(), "btnKlima");
+    const struct {
+        const char* Site;
+        const char* Highlighted; // empty: the list's first
+    } cases[] = {{"Berlin", "Berlin"}, {"Zugspitze am Meer", ""}};
+    for (const auto& c : cases) {
+        views::SetClimatePrompt([&](int, const QString&) {
+            return views::TClimateLocation{9, QString::fromUtf8(c.Site), QString(), -12.0, 9.0};
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(ProjectColumn(QStringLiteral("KlimaOrt")).toString(), QString::fromUtf8(c.Site));
+        views::SetClimatePrompt(nullptr);
+        QString highlighted, shown, first;
+        QTimer::singleShot(0, button, [&] { // inside the picker's own loop
+            auto* picker = qobject_cast<views::TFormKlimaListe*>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            first = picker->lstOrte->count() ? picker->lstOrte->item(0)->text() : QString();
+            highlighted = picker->lstOrte->currentItem() ? picker->lstOrte->currentItem()->text() : QString();
+            shown = picker->edOrt->text();
+            QTest::keyClick(picker->lstOrte, Qt::Key_Escape);
+        });
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_FALSE(first.isEmpty()) << c.Site << ": the picker did not show";
+        const QString expected = *c.Highlighted ? QString::fromUtf8(c.Highlighted) : first;
+        EXPECT_EQ(highlighted, expected) << c.Site;
+        EXPECT_EQ(shown, expected) << c.Site;
+    }
 }
 
 // The texts the status bar's first panel had each time it was painted.
@@ -265,7 +302,9 @@ private:
 TEST_F(ProjectPageTest, WritingTheClimateDataSaysSoInTheStatusBar)
 {
     ShowProject();
-    views::SetClimatePrompt([](int) { return views::TClimateLocation{7, QStringLiteral("Aalen"), QStringLiteral("73430"), -16.0, 8.4}; });
+    views::SetClimatePrompt([](int, const QString&) {
+        return views::TClimateLocation{7, QStringLiteral("Aalen"), QStringLiteral("73430"), -16.0, 8.4};
+    });
     auto* panel = Form->findChild<QLabel*>(QStringLiteral("StatusBarPanel0"));
     ASSERT_NE(panel, nullptr);
     const QString saving = QStringLiteral("Klimadaten werden gespeichert ...");
