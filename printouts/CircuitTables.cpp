@@ -416,7 +416,7 @@ std::vector<THeadColumn> MainColumns(TProjectPrintState& s)
     c[2] = c[1] + 320;
     c[3] = c[2] + 130;
     c[4] = c[3] + 80;
-    c[5] = 900;
+    c[5] = RoomGroupEnd;
     const QStringList number = HeadLines(environment::GetText(1978));
     const QStringList area = HeadLines(environment::GetText(5584), {QStringLiteral("[m²]|")});
     std::vector<THeadColumn> heads{{number, {}}, {{environment::GetText(1833)}, {}}, {{}, {}}, {area, {}}};
