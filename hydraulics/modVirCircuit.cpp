@@ -792,15 +792,15 @@ void TModelVirCircuit::ListRenovatedRadiators()
     // A message an earlier check or a kept outcome gave goes when its radiator's size was undone,
     // emptied or is now the original's too, or when it names the radiator by a size it no longer
     // has; each replaced radiator has one of its own, also beside a twin of the same name and room.
-    const QString pattern = environment::GetText(txtRadiatorResized);
-    const QString lead = pattern.left(pattern.indexOf(QLatin1Char('%')));
+    // The message is the radiator's label, then this text.
+    const QString resized = environment::GetText(txtRadiatorResized);
     const auto wanted = [&replaced](const TMeldung& m) {
         const auto it = std::find_if(replaced.begin(), replaced.end(),
                                      [&m](const TModelVirRadiator* r) { return r == m.GetTarget(); });
         return it != replaced.end() && m.GetText() == RenovatedRadiatorText(**it);
     };
-    if (!lead.isEmpty())
-        Messages().RemoveIf([&](const TMeldung& m) { return m.GetText().startsWith(lead) && !wanted(m); });
+    if (!resized.isEmpty())
+        Messages().RemoveIf([&](const TMeldung& m) { return m.GetText().endsWith(resized) && !wanted(m); });
     for (TModelVirRadiator* r : replaced) {
         const QString text = RenovatedRadiatorText(*r);
         bool listed = false;

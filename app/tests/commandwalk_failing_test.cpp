@@ -742,8 +742,7 @@ protected:
         EXPECT_NE(original, nullptr) << where.toStdString();
         if (!original)
             return {};
-        const QString pattern = environment::GetText(6418);
-        const QString lead = pattern.left(pattern.indexOf(QLatin1Char('%')));
+        const QString resized = environment::GetText(6418);
         QStringList all;
         for (int c = 0; c < variant->Circuits().Count() && c < original->Circuits().Count(); ++c) {
             auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(c);
@@ -767,7 +766,7 @@ protected:
                 printed << pair.first->GetGuid().ToString();
             int leads = 0;
             for (int i = 0; i < circuit->Messages().Count(); ++i)
-                leads += circuit->Messages().GetItem(i)->GetText().startsWith(lead) ? 1 : 0;
+                leads += circuit->Messages().GetItem(i)->GetText().endsWith(resized) ? 1 : 0;
 
             QStringList expected, expectedRows, marked, told;
             const calc::TModelVirRadiator* old = originalCircuit->FirstRadiator();
