@@ -435,6 +435,24 @@ TEST_F(CommandWalkObjects, APageWhoseObjectACommandDeletedNeverReadsIt)
     ExpectClosingWritesNothing(QStringLiteral("deletes with the page in front"));
 }
 
+// A room deleted while the element page holds it, with nothing on the page touched since (no
+// focus change, no command through the page): the page names no room then. Its memory may hold a
+// new room at once (a variant made afresh), which the page must not take for the one it showed.
+TEST_F(CommandWalkObjects, TheElementPageNamesNoRoomOnceItsRoomIsGone)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirRoom* room = FirstRoom();
+    ASSERT_NE(room, nullptr);
+    ClickNode(Form->TreeFrame()->FindNode(room));
+    ExpectElementPageShows(*room, QStringLiteral("the first room"));
+    auto* page = ElementTab()->findChild<views::TfraTabellen*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Room(), room);
+    ASSERT_TRUE(room->Delete());
+    EXPECT_EQ(page->Room(), nullptr);
+    ExpectElementRowsOfTheShownRoom(QStringLiteral("the shown room deleted"));
+}
+
 // The circuit table of simple entry: a name typed into its empty row makes a room with its radiator;
 // the walk then finds the pages and references as the file holds them. With the file refusing,
 // the next row is told and makes nothing.

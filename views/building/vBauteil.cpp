@@ -448,9 +448,15 @@ bool TfraTabellen::Initialize()
 bool TfraTabellen::HoldsLiveRoom()
 {
     // As on the room page: a room deleted while another page was in front is dropped, not read.
-    if (FRoom && !calc::CurrentProjectHolds(FRoom))
+    if (FRoom && !IsShownRoom(FRoom))
         FRoom = nullptr;
     return FRoom != nullptr;
+}
+
+bool TfraTabellen::IsShownRoom(const calc::TModelVirRoom* room) const
+{
+    // Only a room the project holds is read: a gone room's memory is not.
+    return room && calc::CurrentProjectHolds(room) && room->GetGuid() == FRoomGuid;
 }
 
 void TfraTabellen::RefreshSubtitle()
@@ -471,6 +477,7 @@ void TfraTabellen::ShowRoomElements(calc::TModelVirRoom* room)
     dbgBauteil->setColumnHidden(colLambda, true);
     dbgBauteil->setColumnHidden(colDicke, true);
     FRoom = room;
+    FRoomGuid = room->GetGuid();
     RefreshSubtitle();
     show();
     if (!dmTabellen() || environment::ApplValues().ElementPageUpdateSuppressed)

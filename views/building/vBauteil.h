@@ -4,6 +4,8 @@
 // pop-up behind the cells' ellipsis buttons, and the element commands (new, delete, move, copy,
 // cut, paste). Leaving the grid recomputes the room's heat load when its transmission loss moved.
 
+#include "Guid.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -48,7 +50,8 @@ public:
     bool Initialize();
     void TranslateCaptions();
     void ShowRoomElements(calc::TModelVirRoom* room);
-    calc::TModelVirRoom* Room() const { return FRoom; }
+    /// The shown room; nullptr once the project no longer holds it.
+    calc::TModelVirRoom* Room() const { return IsShownRoom(FRoom) ? FRoom : nullptr; }
     /// The header names the shown room as it is named now.
     void RefreshSubtitle();
     /// The main window's copy (1), cut (2), paste (3) and delete (4); true when the page took it.
@@ -99,8 +102,12 @@ private:
     void FocusChanged(QWidget* old, QWidget* now);
     // False, and the room dropped, when the project no longer holds the room the page shows.
     bool HoldsLiveRoom();
+    // The project holds this very room: found among its rooms with the identity it had when shown
+    // (a room made after the shown one went may take its place in memory).
+    bool IsShownRoom(const calc::TModelVirRoom* room) const;
 
     calc::TModelVirRoom* FRoom = nullptr;
+    environment::TGuid FRoomGuid;
     bool FInitialized = false;
     bool FCommandTaken = false;
     std::unique_ptr<controls::TSqlDataSetAdapter> FAdapter;
