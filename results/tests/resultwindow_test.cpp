@@ -300,6 +300,37 @@ TEST_F(ResultWindow, APageShownBeforeADeleteIsMadeAgainOnItsNextShowing)
     }
 }
 
+// The radiator overview an ordinary building's page keeps from a variant goes once a room of that
+// variant was deleted: it would list a room the file no longer holds.
+TEST_F(ResultWindow, AKeptOverviewGoesOnceItsVariantLostARoom)
+{
+    const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Uebersicht.virelto")), 1, 2);
+    mainwindow::TVireltoMainForm* form = StartForm();
+    form->OpenProject(file);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ASSERT_TRUE(project);
+    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* variantCircuit = project->Buildings.Item<calc::TModelVirBuilding>(1)->Circuits().Item<calc::TModelVirCircuit>(0);
+    auto* page = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results));
+    ASSERT_NE(page, nullptr);
+    TFrmResult& frame = *page->Frame();
+    auto overviewOf = [&](calc::TModelVirCore* circuit) {
+        form->ShowInPage(mainwindow::TPageSlot::Results, mainwindow::TNodeObject{circuit, nullptr});
+        restest::WaitUntilSettled(frame);
+        OpenTab(frame, frame.TabRaum);
+        return frame.HTMLRaum->toPlainText();
+    };
+    ASSERT_TRUE(overviewOf(variantCircuit).contains(QStringLiteral("Zimmer 2")));
+    EXPECT_TRUE(overviewOf(original->Circuits().GetItem(0)).contains(QStringLiteral("Zimmer 2"))) << "kept";
+
+    environment::TRecordingMessageDialogs dialogs;
+    ClickNode(form->TreeFrame()->FindNode(variantCircuit->Rooms().GetItem(1)));
+    dialogs.Answers = {environment::TMessageAnswer{environment::TModalResult::Yes, false}};
+    Run("acLoeschen");
+    ASSERT_EQ(variantCircuit->Rooms().Count(), 1) << "deleted";
+    EXPECT_FALSE(overviewOf(original->Circuits().GetItem(0)).contains(QStringLiteral("Zimmer 2")));
+}
+
 // "Alle Heizkreise berechnen" on a renovation variant of several circuits: the shown tab's page is
 // given to its browser once, each other page once when its tab is opened, and the overview holds
 // every circuit's rooms.
