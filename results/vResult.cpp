@@ -554,6 +554,7 @@ void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
     }
     std::vector<TPage> pages = PagesOf(*circuit, circuit->Building && circuit->Building->Sanierungsalternative);
     FShownGuid = circuit->GetGuid().ToString();
+    FShownShape = ShapeOf(*circuit);
     const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : circuit->Building;
     SetRenovationTabVisible(current && current->Sanierungsalternative);
     const bool simple = circuit->Project && circuit->Project->SimpleEntry;
@@ -575,6 +576,7 @@ void TFrmResult::ShowBuildingResult(TModelVirBuilding* building)
     }
     std::vector<TPage> pages = PagesOf(*building, building->Sanierungsalternative);
     FShownGuid = building->GetGuid().ToString();
+    FShownShape = ShapeOf(*building);
     const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : building;
     SetRenovationTabVisible(current && current->Sanierungsalternative);
     const bool simple = building->Project && building->Project->SimpleEntry;
@@ -594,20 +596,61 @@ void TFrmResult::ShowNothing()
     DropPages({TPage::Overview, TPage::HeatLoad, TPage::Valves, TPage::Renovation});
     FShownProjectSerial = 0;
     FShownGuid.clear();
+    FShownShape.clear();
+    FOverviewShape.clear();
     hide();
     CheckSettled();
+}
+
+QString TFrmResult::ShapeOf(const TModelVirCore& object)
+{
+    const auto* building = dynamic_cast<const TModelVirBuilding*>(&object);
+    if (const auto* circuit = dynamic_cast<const TModelVirCircuit*>(&object))
+        building = circuit->Building;
+    if (!building)
+        return object.GetGuid().ToString();
+    QString shape = building->GetGuid().ToString();
+    for (TModelVirCore* c : building->Circuits()) {
+        shape += QStringLiteral("|K") + c->GetGuid().ToString();
+        for (TModelVirCore* r : static_cast<TModelVirCircuit*>(c)->Rooms()) {
+            shape += QStringLiteral("|R") + r->GetGuid().ToString();
+            for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(r)->Radiators())
+                shape += QStringLiteral("|H") + radiator->GetGuid().ToString();
+        }
+    }
+    return shape;
+}
+
+bool TFrmResult::ShowsCurrent(const TModelVirCore& object) const
+{
+    return object.GetGuid().ToString() == FShownGuid && ShapeOf(object) == FShownShape;
 }
 
 std::vector<TFrmResult::TPage> TFrmResult::PagesOf(const TModelVirCore& object, bool variant)
 {
     // Of an ordinary building the overview keeps what it showed before, but only of the same
-    // project: another project's overview goes, and the page stays empty.
+    // project and while the building it was made of has the circuits, rooms and radiators it had:
+    // else it goes, and the page stays empty.
     std::vector<TPage> pages{TPage::HeatLoad, TPage::Valves, TPage::Renovation};
     const quint64 serial = object.Project ? object.Project->Serial() : 0;
-    if (variant || serial != FShownProjectSerial)
+    bool overviewOutdated = false;
+    if (!variant && serial == FShownProjectSerial && !FOverviewShape.isEmpty()) {
+        const TModelVirBuilding* made = object.Project ? object.Project->FindBuilding(FOverviewBuilding) : nullptr;
+        overviewOutdated = !made || ShapeOf(*made) != FOverviewShape;
+    }
+    if (variant || serial != FShownProjectSerial || overviewOutdated)
         pages.insert(pages.begin(), TPage::Overview);
     DropPages(pages);
     FShownProjectSerial = serial;
+    const auto* building = dynamic_cast<const TModelVirBuilding*>(&object);
+    if (const auto* circuit = dynamic_cast<const TModelVirCircuit*>(&object))
+        building = circuit->Building;
+    if (variant && building) {
+        FOverviewBuilding = building->GetGuid();
+        FOverviewShape = ShapeOf(*building);
+    } else if (pages.front() == TPage::Overview) {
+        FOverviewShape.clear(); // dropped, and not made again
+    }
     if (!variant && !pages.empty() && pages.front() == TPage::Overview)
         pages.erase(pages.begin());
     return pages;
@@ -986,18 +1029,26 @@ void TResultPage::TabActivated()
     bool calculationAsked = false;
     auto trigger = [this, &calculationAsked](const char* name) {
         return [this, name, &calculationAsked] {
-            calculationAsked = true;
-            if (QAction* action = FForm.Command(QString::fromLatin1(name)); action && action->isEnabled())
+            // A command that is off calculates nothing: the pages are looked at below as if not asked.
+            if (QAction* action = FForm.Command(QString::fromLatin1(name)); action && action->isEnabled()) {
+                calculationAsked = true;
                 action->trigger();
+            }
         };
     };
     mainwindow::RunResultTabRule(object, parent, trigger("acCalcCircuit"), trigger("acCalcAll"));
     // Left uncalculated, the pages keep what they show, unless that is another object's result (a
-    // calculation of another building came in between): then the stored results of the selection.
-    if (!calculationAsked && FFrame)
-        if (TModelVirCore* selection = mainwindow::ResultObjectOfSelection(object, parent);
-            selection && selection->GetGuid().ToString() != FFrame->ShownGuid())
-            ShowObject(mainwindow::TNodeObject{selection, nullptr}, nullptr);
+    // calculation of another building came in between). Pages of the selection made before a circuit,
+    // room or radiator of its building was added or deleted never stay, also where a calculation was
+    // asked but showed nothing new: they are made again from the stored results of the building as
+    // it stands. (A calculation that showed another object, the building of a failed check, stays.)
+    if (!FFrame)
+        return;
+    TModelVirCore* selection = mainwindow::ResultObjectOfSelection(object, parent);
+    if (!selection || FFrame->ShowsCurrent(*selection))
+        return;
+    if (!calculationAsked || selection->GetGuid().ToString() == FFrame->ShownGuid())
+        ShowObject(mainwindow::TNodeObject{selection, nullptr}, nullptr);
 }
 
 void RegisterResultPage()

@@ -77,6 +77,12 @@ public:
     void SetCurrentBuilding(std::function<calc::TModelVirBuilding*()> provider) { FCurrentBuilding = std::move(provider); }
     /// The GUID of the circuit or building whose results the pages show; empty while hidden.
     const QString& ShownGuid() const { return FShownGuid; }
+    /// True when the pages show this object as its building stands now: no circuit, room or radiator
+    /// of the building was added, deleted or moved since they were made.
+    bool ShowsCurrent(const calc::TModelVirCore& object) const;
+    /// The object's building as a list of its circuits, rooms and radiators: what a structural edit
+    /// changes and the pages depend on (the note on several circuits, rows, sums).
+    static QString ShapeOf(const calc::TModelVirCore& object);
 
 signals:
     /// The pages asked for are made and read, and the given ones laid out (IsSettled).
@@ -143,6 +149,7 @@ private:
     std::function<void()> FPrint;
     std::function<calc::TModelVirBuilding*()> FCurrentBuilding;
     QString FShownGuid;
+    QString FShownShape; // ShapeOf the object shown, when its pages were made
     std::function<bool()> FHold;
     QHash<QTextBrowser*, QString> FPendingPages; // pages of browsers whose tab was not open
     QHash<QTextBrowser*, unsigned> FPageNumbers; // counts each browser's pages, so a late one is dropped
@@ -151,6 +158,8 @@ private:
     quint64 FFillProjectSerial = 0;
     unsigned FFillGeneration = 0; // counts the fills begun and dropped, so a late step stays out
     quint64 FShownProjectSerial = 0; // the project of the pages shown (the overview's)
+    environment::TGuid FOverviewBuilding; // the building the overview was made of
+    QString FOverviewShape;               // its ShapeOf then; empty while the overview is empty
     environment::TGuid FFillGuid;
     bool FFillBuilding = false;
     std::vector<TPage> FFillPages;
@@ -173,7 +182,8 @@ public:
     QWidget* Widget() override;
     /// A circuit or a building shows its results; anything else hides the frame.
     void ShowObject(const mainwindow::TNodeObject& object, calc::TModelVirCore* parent) override;
-    /// The result-tab rule: calculates the selection's circuit or building when needed.
+    /// The result-tab rule: calculates the selection's circuit or building when needed; left
+    /// uncalculated, pages of another object or of a building edited since then are made again.
     void TabActivated() override;
     TFrmResult* Frame() const { return FFrame.data(); }
 

@@ -104,8 +104,9 @@ TEST_F(ResultWindow, LinksSelectTheirObjectAndOpenItsPage)
 }
 
 // An original building and its renovation variant, each with one circuit of one room and one radiator
-// of 1000 W that needs 40 K, calculable without base data.
-QString MakeVariantProject(const QString& file)
+// of 1000 W that needs 40 K, calculable without base data; the variant may have more such circuits,
+// its first one more rooms ("Zimmer 2", ...).
+QString MakeVariantProject(const QString& file, int variantCircuits = 1, int firstCircuitRooms = 1)
 {
     EXPECT_TRUE(calc::CreateProjectFile(file));
     calc::TModelVirProject* project = calc::CurrentProject();
@@ -126,29 +127,33 @@ QString MakeVariantProject(const QString& file)
         plant->AnlageTyp = 1;
         plant->MaxTemper = 90.0;
         EXPECT_TRUE(plant->Insert());
-        auto* circuit = project->NewOwned<calc::TModelVirCircuit>();
-        circuit->AddToBuilding(building);
-        circuit->MaxLaenge = 30;
-        circuit->HasPump = false;
-        EXPECT_TRUE(circuit->Insert());
-        auto* room = project->NewOwned<calc::TModelVirRoom>();
-        room->AddToCircuit(circuit);
-        room->Name = QStringLiteral("Wohnen");
-        room->NormHeizlast = 40.0 * 1000.0 / calc::ReferenceLmtd();
-        room->GrundFlaeche = 20.0;
-        room->NormInnenTemperatur = 20;
-        room->Beheizt = true;
-        EXPECT_TRUE(room->Insert());
-        auto* r = project->NewOwned<calc::TModelVirRadiator>();
-        r->AddToRoom(room);
-        r->RadiatorType = calc::rtOther;
-        EXPECT_TRUE(r->Insert());
-        r->NormLeistung75_65_20 = 1000.0;
-        r->Exponent = 1.0;
-        r->Korrekturfaktor = 1.0;
-        r->Anschlussgroesse = QStringLiteral("1/2");
-        r->VentilHersteller = QStringLiteral("Heimeier");
-        EXPECT_TRUE(r->Save(false));
+        for (int c = 0; c < (b == 1 ? variantCircuits : 1); ++c) {
+            auto* circuit = project->NewOwned<calc::TModelVirCircuit>();
+            circuit->AddToBuilding(building);
+            circuit->MaxLaenge = 30;
+            circuit->HasPump = false;
+            EXPECT_TRUE(circuit->Insert());
+            for (int n = 1; n <= (b == 1 && c == 0 ? firstCircuitRooms : 1); ++n) {
+                auto* room = project->NewOwned<calc::TModelVirRoom>();
+                room->AddToCircuit(circuit);
+                room->Name = n == 1 ? QStringLiteral("Wohnen") : QStringLiteral("Zimmer %1").arg(n);
+                room->NormHeizlast = 40.0 * 1000.0 / calc::ReferenceLmtd();
+                room->GrundFlaeche = 20.0;
+                room->NormInnenTemperatur = 20;
+                room->Beheizt = true;
+                EXPECT_TRUE(room->Insert());
+                auto* r = project->NewOwned<calc::TModelVirRadiator>();
+                r->AddToRoom(room);
+                r->RadiatorType = calc::rtOther;
+                EXPECT_TRUE(r->Insert());
+                r->NormLeistung75_65_20 = 1000.0;
+                r->Exponent = 1.0;
+                r->Korrekturfaktor = 1.0;
+                r->Anschlussgroesse = QStringLiteral("1/2");
+                r->VentilHersteller = QStringLiteral("Heimeier");
+                EXPECT_TRUE(r->Save(false));
+            }
+        }
     }
     calc::SetCurrentProject(nullptr);
     return file;
@@ -227,6 +232,103 @@ TEST_F(ResultWindow, AReopenedVariantShowsItsResultsAndItsComparisonAgain)
                    .Item<calc::TModelVirCircuit>(0)->Rooms().Item<calc::TModelVirRoom>(0)->Radiators()
                    .Item<calc::TModelVirRadiator>(0);
     EXPECT_EQ(radiator->PresettingText, presetting);
+}
+
+// A variant circuit's page shown, then a circuit or room of its building deleted in the tree: the result
+// tab left and opened again without a calculation that shows anything new (this building's calculation
+// stops at its checks, whatever the recalculation setting), the page is made from the building as it
+// stands and shows nothing of what was deleted.
+TEST_F(ResultWindow, APageShownBeforeADeleteIsMadeAgainOnItsNextShowing)
+{
+    const QString several = environment::GetText(5812);
+    ASSERT_FALSE(several.isEmpty());
+    struct TCase
+    {
+        const char* Name;
+        int Modis;           // the recalculation setting: 1 asks (answered "Nein"), 2 never asks
+        int DeletedCircuit;  // the circuit deleted, or the room of circuit 1 when -1
+        QString Gone;        // shown before, gone after
+    };
+    const TCase cases[] = {
+        {"second circuit, never asked", 2, 1, several},
+        {"second circuit, asked and refused", 1, 1, several},
+        {"room of the circuit", 2, -1, QStringLiteral("Zimmer 2")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Fall%1.virelto").arg(&c - cases)), 2, 2);
+        mainwindow::TVireltoMainForm* form = StartForm();
+        form->SetCommandHandler(QStringLiteral("acCalcAll"), [form] { form->acCalcAllExecute(); });
+        form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [form] { form->acCalcCircuitExecute(); });
+        mainwindow::ResetLastCalculated();
+        mainwindow::QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), c.Modis);
+        form->OpenProject(file);
+        calc::TModelVirProject* project = calc::CurrentProject();
+        ASSERT_TRUE(project);
+        auto* variant = project->Buildings.Item<calc::TModelVirBuilding>(1);
+        auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+        auto* page = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results));
+        ASSERT_NE(page, nullptr);
+        TFrmResult& frame = *page->Frame();
+        auto showResults = [&] {
+            ClickNode(form->TreeFrame()->FindNode(circuit));
+            QTabBar* bar = form->MainPageControl()->TabBar();
+            for (mainwindow::TTabSheet* tab : {form->tabHeizKreis, form->tabResults}) // left and opened again
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->MainPageControl()->TabIndexOf(tab)).center());
+            EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+            restest::WaitUntilSettled(frame);
+            OpenTab(frame, frame.tabEinstellVentile);
+            return frame.htmlVentile->toPlainText();
+        };
+        environment::TRecordingMessageDialogs dialogs;
+        const QString first = showResults();
+        ASSERT_TRUE(first.contains(c.Gone)) << "the first showing calculates the circuit";
+
+        calc::TModelVirCore* deleted = c.DeletedCircuit >= 0 ? variant->Circuits().GetItem(c.DeletedCircuit)
+                                                             : circuit->Rooms().GetItem(1);
+        ClickNode(form->TreeFrame()->FindNode(deleted));
+        dialogs.Answers = {environment::TMessageAnswer{environment::TModalResult::Yes, false}};
+        Run("acLoeschen");
+        ASSERT_EQ((c.DeletedCircuit >= 0 ? variant->Circuits() : circuit->Rooms()).Count(), 1) << "deleted";
+
+        dialogs.Answers = {environment::TMessageAnswer{environment::TModalResult::No, false}};
+        const QString again = showResults();
+        EXPECT_FALSE(again.isEmpty());
+        EXPECT_FALSE(again.contains(c.Gone)) << again.toStdString();
+        EXPECT_EQ(frame.ShownGuid(), circuit->GetGuid().ToString());
+        Form.reset(); // the window lets its project go before the next case makes its file
+    }
+}
+
+// The radiator overview an ordinary building's page keeps from a variant goes once a room of that
+// variant was deleted: it would list a room the file no longer holds.
+TEST_F(ResultWindow, AKeptOverviewGoesOnceItsVariantLostARoom)
+{
+    const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Uebersicht.virelto")), 1, 2);
+    mainwindow::TVireltoMainForm* form = StartForm();
+    form->OpenProject(file);
+    calc::TModelVirProject* project = calc::CurrentProject();
+    ASSERT_TRUE(project);
+    auto* original = project->Buildings.Item<calc::TModelVirBuilding>(0);
+    auto* variantCircuit = project->Buildings.Item<calc::TModelVirBuilding>(1)->Circuits().Item<calc::TModelVirCircuit>(0);
+    auto* page = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results));
+    ASSERT_NE(page, nullptr);
+    TFrmResult& frame = *page->Frame();
+    auto overviewOf = [&](calc::TModelVirCore* circuit) {
+        form->ShowInPage(mainwindow::TPageSlot::Results, mainwindow::TNodeObject{circuit, nullptr});
+        restest::WaitUntilSettled(frame);
+        OpenTab(frame, frame.TabRaum);
+        return frame.HTMLRaum->toPlainText();
+    };
+    ASSERT_TRUE(overviewOf(variantCircuit).contains(QStringLiteral("Zimmer 2")));
+    EXPECT_TRUE(overviewOf(original->Circuits().GetItem(0)).contains(QStringLiteral("Zimmer 2"))) << "kept";
+
+    environment::TRecordingMessageDialogs dialogs;
+    ClickNode(form->TreeFrame()->FindNode(variantCircuit->Rooms().GetItem(1)));
+    dialogs.Answers = {environment::TMessageAnswer{environment::TModalResult::Yes, false}};
+    Run("acLoeschen");
+    ASSERT_EQ(variantCircuit->Rooms().Count(), 1) << "deleted";
+    EXPECT_FALSE(overviewOf(original->Circuits().GetItem(0)).contains(QStringLiteral("Zimmer 2")));
 }
 
 // "Alle Heizkreise berechnen" on a renovation variant of several circuits: the shown tab's page is
