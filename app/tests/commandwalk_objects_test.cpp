@@ -435,9 +435,9 @@ TEST_F(CommandWalkObjects, APageWhoseObjectACommandDeletedNeverReadsIt)
     ExpectClosingWritesNothing(QStringLiteral("deletes with the page in front"));
 }
 
-// A room deleted while the element page holds it, with nothing on the page touched since (no
-// focus change, no command through the page): the page names no room then. Its memory may hold a
-// new room at once (a variant made afresh), which the page must not take for the one it showed.
+// A room deleted while the element page and the room page hold it, with nothing on them touched
+// since (no focus change, no command through a page): the pages name no room then. Its memory may
+// hold a new room at once (a variant made afresh), which a page must not take for the one it showed.
 TEST_F(CommandWalkObjects, TheElementPageNamesNoRoomOnceItsRoomIsGone)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
@@ -448,8 +448,12 @@ TEST_F(CommandWalkObjects, TheElementPageNamesNoRoomOnceItsRoomIsGone)
     auto* page = ElementTab()->findChild<views::TfraTabellen*>();
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->Room(), room);
+    auto* roomPage = Form->findChild<views::TFrRaum*>();
+    ASSERT_NE(roomPage, nullptr);
+    ASSERT_EQ(roomPage->Room(), room);
     ASSERT_TRUE(room->Delete());
     EXPECT_EQ(page->Room(), nullptr);
+    EXPECT_EQ(roomPage->Room(), nullptr);
     ExpectElementRowsOfTheShownRoom(QStringLiteral("the shown room deleted"));
 }
 

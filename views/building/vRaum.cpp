@@ -348,9 +348,10 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
         return false;
     }
     show();
-    const bool shownAgain = FRoom == room;
+    const bool shownAgain = FRoom == room && IsShownRoom(room);
     FLoaded = false;
     FRoom = room;
+    FRoomGuid = room->GetGuid();
     RefreshSubtitle();
     if (room->Project)
         editRaumbezeichnung->setMaxLength(environment::ColumnMaxLength(room->Project->Database(), QStringLiteral("Raum"),
@@ -459,11 +460,16 @@ void TFrRaum::EditLWRChange()
     CommonTail();
 }
 
+bool TFrRaum::IsShownRoom(const calc::TModelVirRoom* room) const
+{
+    return room && calc::CurrentProjectHolds(room) && room->GetGuid() == FRoomGuid;
+}
+
 void TFrRaum::RefreshSubtitle()
 {
     // A rename elsewhere calls here too: a room deleted while another page was in front is dropped,
     // not read.
-    if (FRoom && !calc::CurrentProjectHolds(FRoom)) {
+    if (FRoom && !IsShownRoom(FRoom)) {
         FRoom = nullptr;
         FLoaded = false;
     }

@@ -3,6 +3,8 @@
 // and manual-heat-load switches and storey. Every change is written into the room at once, its
 // heat load recomputed where the change affects it, the tree icon refreshed and the row saved.
 
+#include "Guid.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -31,7 +33,8 @@ public:
     /// Loads a room into the page; nullptr offers a new room (or hides the page). True when a room
     /// was shown.
     bool ShowRoom(calc::TModelVirRoom* room);
-    calc::TModelVirRoom* Room() const { return FRoom; }
+    /// The shown room; nullptr once the project no longer holds it.
+    calc::TModelVirRoom* Room() const { return IsShownRoom(FRoom) ? FRoom : nullptr; }
     /// The header names the shown room as it is named now.
     void RefreshSubtitle();
     /// A heat load to be entered by hand is still missing.
@@ -88,7 +91,12 @@ private:
     void SetRoomTypeLook(int key);
     void ApplyManualToWindow(bool manual);
 
+    // Only a room the project holds, and the one shown (a room made later may take a gone one's
+    // memory), is read.
+    bool IsShownRoom(const calc::TModelVirRoom* room) const;
+
     calc::TModelVirRoom* FRoom = nullptr;
+    environment::TGuid FRoomGuid;
     bool FLoaded = false;
     QList<QLabel*> FLabels;
 };
