@@ -432,7 +432,6 @@ unsigned char TModelVirBuilding::Check()
     if (FRecalcNeeded && State != stError && !toldByCircuits) {
         State = stWarning;
         LastMessageText = environment::GetText(txtRecalcNeeded);
-        AwaitsCalculation = true;
     }
     return State;
 }

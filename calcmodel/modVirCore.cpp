@@ -85,7 +85,6 @@ unsigned char TModelVirCore::Check()
 {
     State = stOk;
     LastMessageText.clear();
-    AwaitsCalculation = false;
     FMessages.Clear();
     return State;
 }
