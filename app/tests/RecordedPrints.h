@@ -3,12 +3,15 @@
 // For the print tests. While it lives, the print commands record the kind of each report they would print (-1 for a
 // circuit's plant sheet) instead of printing; every file choice is taken.
 
+#include "ProgramTestSupport.h"
 #include "RegisterPrintouts.h"
 
 #include "modBuilding.h"
 #include "modVirCircuit.h"
 
 #include <QList>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,27 @@ public:
 
 private:
     app::TPrintCalls FPrevious;
+};
+
+// The program with its print commands, which record in Printed what they would print.
+class TPrintRecordingFixture : public TProgramFixture {
+protected:
+    void SetUp() override
+    {
+        TProgramFixture::SetUp();
+        app::RegisterPrintouts(*Form);
+        FPrints.emplace(Printed);
+    }
+    void TearDown() override
+    {
+        FPrints.reset();
+        TProgramFixture::TearDown();
+    }
+
+    QList<int> Printed;
+
+private:
+    std::optional<TRecordedPrints> FPrints;
 };
 
 // A variant that fails: three-stage pumps whose highest stage gives far less than a 300 m strand

@@ -124,19 +124,8 @@ TEST_F(FailedCalculation, AReopenedProjectShowsTheBuildingOfAFailedRunAsItWasLef
 // Every place that lists what a building's calculation found lists the same messages, each naming
 // the radiator (by room and name) or the circuit it is about: the page "Alle Heizkreise berechnen"
 // brings up, each circuit's result page, the building's, and a refused printout.
-class CalcMessagesAlike : public TProgramFixture {
+class CalcMessagesAlike : public TPrintRecordingFixture {
 protected:
-    void SetUp() override
-    {
-        TProgramFixture::SetUp();
-        app::RegisterPrintouts(*Form);
-        FPrints.emplace(Printed);
-    }
-    void TearDown() override
-    {
-        FPrints.reset();
-        TProgramFixture::TearDown();
-    }
 
     // The messages page of the result tab in front (as the command or a click left it), once made.
     QString ShownMessages()
@@ -161,8 +150,6 @@ protected:
         return ShownMessages();
     }
 
-    QList<int> Printed;
-    std::optional<TRecordedPrints> FPrints;
 };
 
 // The texts of the objects' messages, each once, read from their lists.

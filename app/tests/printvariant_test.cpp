@@ -23,26 +23,10 @@ using namespace programtest;
 
 namespace {
 
-class PrintVariant : public TProgramFixture {
+class PrintVariant : public TPrintRecordingFixture {
 protected:
-    void SetUp() override
-    {
-        TProgramFixture::SetUp();
-        app::RegisterPrintouts(*Form);
-        FPrints.emplace(Printed);
-    }
-    void TearDown() override
-    {
-        FPrints.reset();
-        TProgramFixture::TearDown();
-    }
-
     void ExpectEveryPrintCommandSaysWhy(const std::function<void(calc::TModelVirBuilding&)>& breakVariant);
 
-    QList<int> Printed;
-
-private:
-    std::optional<programtest::TRecordedPrints> FPrints;
 };
 
 // Two radiators of the variant without a new state: the kind and sizes cleared, no output.
