@@ -432,6 +432,7 @@ unsigned char TModelVirBuilding::Check()
     if (FRecalcNeeded && State != stError && !toldByCircuits) {
         State = stWarning;
         LastMessageText = environment::GetText(txtRecalcNeeded);
+        AwaitsCalculation = true;
     }
     return State;
 }

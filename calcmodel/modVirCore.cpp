@@ -85,6 +85,7 @@ unsigned char TModelVirCore::Check()
 {
     State = stOk;
     LastMessageText.clear();
+    AwaitsCalculation = false;
     FMessages.Clear();
     return State;
 }

@@ -75,6 +75,9 @@ public:
     TModelVirProject* Project = nullptr;
     unsigned char State = stNotChecked;
     QString LastMessageText;
+    // Set by the last check when it told that the object's results wait for a new calculation
+    // (an edit since the last one): that warning is no result of a calculation.
+    bool AwaitsCalculation = false;
     int XmlId = 0;
 
 protected:

@@ -748,6 +748,7 @@ unsigned char TModelVirCircuit::Check()
         // outcome): until it is calculated the circuit does not look calculated.
         AddCheckFinding(stWarning, environment::GetText(txtRecalcNeeded),
                         prefix + environment::GetText(txtRecalcNeeded), mkWarnung, pageGeneral, true);
+        AwaitsCalculation = true;
     }
     return State;
 }
@@ -812,6 +813,7 @@ void TModelVirCircuit::ListRenovatedRadiators()
 
 void TModelVirCircuit::KeepCalculationOutcome()
 {
+    ++FOutcomeSerial;
     KeepCalculationFindings();
     FEdited = FCalculating = false;
     // The file keeps what the tree and the pages tell of the run: the circuit's own outcome always
@@ -869,6 +871,7 @@ void TModelVirCircuit::RestoreStoredOutcome(bool edited, const QString& outcome)
     RestoreCalculationFindings(own);
     if (!HasCalculationFindings())
         return;
+    ++FOutcomeSerial;
     // Objects the run found nothing on were calculated all the same.
     const auto restore = [&stored](TModelVirCore& object) {
         object.RestoreCalculationFindings(stored.value(object.GetGuid().ToString()).toObject(QJsonObject{{QStringLiteral("state"), stOk}}));
@@ -897,6 +900,9 @@ void TModelVirCircuit::StoreOutcome(bool edited, const QString& outcome)
 
 void TModelVirCircuit::ForgetCalculationOutcome()
 {
+    // The rooms' and radiators' findings are kept only beside the circuit's own.
+    if (HasCalculationFindings())
+        ++FOutcomeSerial;
     ForgetCalculationFindings();
     for (TModelVirCore* room : FRooms) {
         room->ForgetCalculationFindings();

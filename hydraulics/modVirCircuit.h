@@ -98,6 +98,9 @@ public:
     void ForgetCalculationOutcome();
     bool HasCalculationOutcome() const { return HasCalculationFindings(); }
     unsigned char CalculationState() const { return KeptCalculationState(); }
+    // Counts the changes of the kept outcome (kept, forgotten, taken back from the file): whoever
+    // shows the states of the circuit's rooms and radiators checks them again when it moved.
+    unsigned OutcomeSerial() const { return FOutcomeSerial; }
     // A calculation of this circuit began in this session: the building's mark read from the file no
     // longer stands for it.
     bool CalculationStarted = false;
@@ -254,6 +257,7 @@ private:
     bool FCalculating = false;
     // The mark the circuit's row holds (a new row holds none).
     bool FEditedStored = false;
+    unsigned FOutcomeSerial = 0;
 };
 
 } // namespace calc

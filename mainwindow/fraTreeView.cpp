@@ -46,6 +46,11 @@ constexpr int txtBuildingTree = 5861;
 constexpr int txtWarningPrefix = 5677;
 constexpr int txtErrorPrefix = 5225;
 constexpr int txtEmptyGroup = 5860;
+constexpr int txtRecalcNeeded = 5707;
+
+// The head of the hint's lines that tell a pending calculation: a result waiting for it is no
+// warning of a calculation, though its icon is the warning's.
+const QString OutOfDateHead = QStringLiteral("Ergebnis nicht aktuell:");
 
 // Line feed then carriage return, as the hints have always separated their lines.
 const QString LfCr = QStringLiteral("\n\r");
@@ -332,14 +337,26 @@ TTreeNode* TTFraTreeView1::AddNode(QTreeWidgetItem* parent, TModelVirCore* model
 }
 
 namespace {
-// A building node and the project's node keep their own state beside the one they show: the worst
-// of their own and their circuits' (buildings'), so that a building never looks sound while one of
-// its circuits is in error, nor the project while a building waits for a calculation.
+// A node that holds others keeps its own state beside the one it shows: the worst of its own and
+// what it holds (a room its radiator groups, a circuit its rooms, a building its circuits, the
+// project its buildings), so that no node looks sound while something in it is in error or waits
+// for a calculation.
 constexpr int OwnStateRole = Qt::UserRole + 41;
 
-// Whether child's state counts in the state node shows.
+bool HoldsOthers(const TTreeNode& node)
+{
+    return dynamic_cast<TModelVirRoom*>(node.Model) || dynamic_cast<TModelVirCircuit*>(node.Model)
+           || dynamic_cast<calc::TModelVirBuilding*>(node.Model) || dynamic_cast<TModelVirProject*>(node.Model);
+}
+
+// Whether child's state counts in the state node shows. The element list has no state; the
+// circuit's radiator table shows the circuit's own check.
 bool CountsIn(const TTreeNode& node, const TTreeNode& child)
 {
+    if (dynamic_cast<TModelVirRoom*>(node.Model))
+        return dynamic_cast<TTreeItemRadiator*>(child.Item.get()) != nullptr;
+    if (dynamic_cast<TModelVirCircuit*>(node.Model))
+        return dynamic_cast<TModelVirRoom*>(child.Model) != nullptr;
     if (dynamic_cast<calc::TModelVirBuilding*>(node.Model))
         return dynamic_cast<calc::TModelVirCircuit*>(child.Model) != nullptr;
     if (dynamic_cast<TModelVirProject*>(node.Model))
@@ -352,12 +369,12 @@ void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
 {
     if (!node)
         return;
-    if (dynamic_cast<calc::TModelVirBuilding*>(node->Model) || dynamic_cast<TModelVirProject*>(node->Model)) {
+    if (HoldsOthers(*node)) {
         node->setData(0, OwnStateRole, stateIndex);
-        for (int i = 0; i < node->childCount(); ++i) {
-            auto* child = dynamic_cast<TTreeNode*>(node->child(i));
-            if (child && CountsIn(*node, *child))
-                stateIndex = std::max(stateIndex, child->FStateIndex);
+        for (int i = 0; i < node->childCount() && stateIndex < 3; ++i) {
+            auto* child = static_cast<TTreeNode*>(node->child(i));
+            if (child->FStateIndex > stateIndex && CountsIn(*node, *child))
+                stateIndex = child->FStateIndex;
         }
     }
     if (node->FStateIndex != stateIndex) {
@@ -365,11 +382,16 @@ void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
         const QSignalBlocker blocker(FTree);
         node->setIcon(0, Icon(node->FObjImage, stateIndex));
     }
-    if (auto* parent = dynamic_cast<TTreeNode*>(node->parent()); parent && CountsIn(*parent, *node)) {
-        // A parent whose own state is not set yet (a build in progress) takes its children's when it is.
-        if (const QVariant own = parent->data(0, OwnStateRole); own.isValid())
-            SetState(parent, own.toInt());
-    }
+    if (auto* parent = dynamic_cast<TTreeNode*>(node->parent()); parent && CountsIn(*parent, *node))
+        RefreshHeldState(parent);
+}
+
+void TTFraTreeView1::RefreshHeldState(TTreeNode* node)
+{
+    // A node whose own state is not set yet (a build in progress) takes what it holds when it is.
+    if (node)
+        if (const QVariant own = node->data(0, OwnStateRole); own.isValid())
+            SetState(node, own.toInt());
 }
 
 const QIcon& TTFraTreeView1::Icon(int objImage, int stateIndex)
@@ -389,11 +411,14 @@ void TTFraTreeView1::DeleteNode(QTreeWidgetItem* node)
         FRoot = nullptr;
     // Taken out of the tree before it is freed: the selection signal of a removed current node reaches
     // the host while the node is still whole, not from inside its destructor.
-    if (QTreeWidgetItem* parent = node->parent())
+    QTreeWidgetItem* parent = node->parent();
+    if (parent)
         parent->takeChild(parent->indexOfChild(node));
     else if (QTreeWidget* tree = node->treeWidget())
         tree->takeTopLevelItem(tree->indexOfTopLevelItem(node));
     delete node;
+    // What the parent shows no longer counts what went.
+    RefreshHeldState(dynamic_cast<TTreeNode*>(parent));
 }
 
 void TTFraTreeView1::BuildTree(TModelVirProject* project)
@@ -688,8 +713,28 @@ void TTFraTreeView1::SelectObjectOrFirstChild(const TModelVirCore* parent, const
 
 void TTFraTreeView1::CheckNodeState(TModelVirCore* object, TTreeNode* node)
 {
-    if (object && node)
-        SetState(node, StateImageIndex(object->Check()));
+    if (!object || !node)
+        return;
+    SetState(node, StateImageIndex(object->Check()));
+    // A circuit's outcome that was kept, forgotten or read again changes what its rooms and
+    // radiators tell: their icons follow at once, not at the next click on each, so that they show
+    // what a project opened again shows.
+    auto* circuit = dynamic_cast<TModelVirCircuit*>(object);
+    if (!circuit || node->Item || circuit->OutcomeSerial() == node->FOutcomeShown)
+        return;
+    node->FOutcomeShown = circuit->OutcomeSerial();
+    for (int i = 0; i < node->childCount(); ++i) {
+        auto* roomNode = static_cast<TTreeNode*>(node->child(i));
+        auto* room = dynamic_cast<TModelVirRoom*>(roomNode->Model);
+        if (!room)
+            continue;
+        for (int g = 0; g < roomNode->childCount(); ++g) {
+            auto* groupNode = static_cast<TTreeNode*>(roomNode->child(g));
+            if (auto* group = dynamic_cast<TTreeItemRadiator*>(groupNode->Item.get()))
+                SetState(groupNode, StateImageIndex(group->CheckState()));
+        }
+        CheckNodeState(room, roomNode);
+    }
 }
 
 void TTFraTreeView1::CheckNodeState(TTreeItemRadiator* group, TTreeNode* node)
@@ -813,23 +858,53 @@ TTreeNode* TTFraTreeView1::PreviousNode(QTreeWidgetItem* node) const
 QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
 {
     const TNodeObject object = TreeNodeObject(node);
+    QString hint;
     if (TModelVirCore* model = object.Model) {
-        if (model->LastMessageText.isEmpty())
-            return {};
-        QString prefix;
-        if (model->State == calc::stWarning)
-            prefix = environment::GetText(txtWarningPrefix);
-        else if (model->State == calc::stError)
-            prefix = environment::GetText(txtErrorPrefix) + QStringLiteral(": ");
-        return prefix + LfCr + model->LastMessageText;
-    }
-    if (auto* group = object.As<TTreeItemRadiator>()) {
+        QString text = model->LastMessageText;
+        QString outOfDate;
+        if (model->AwaitsCalculation) {
+            // The pending calculation is told apart from what the checks and the last run found.
+            const QString waits = environment::GetText(txtRecalcNeeded);
+            QStringList lines = text.split(LfCr);
+            if (lines.removeAll(waits) > 0) {
+                text = lines.join(LfCr);
+                outOfDate = OutOfDateHead + LfCr + waits;
+            }
+        }
+        if (!text.isEmpty()) {
+            QString prefix;
+            if (model->State == calc::stWarning)
+                prefix = environment::GetText(txtWarningPrefix);
+            else if (model->State == calc::stError)
+                prefix = environment::GetText(txtErrorPrefix) + QStringLiteral(": ");
+            hint = prefix + LfCr + text;
+        }
+        if (!outOfDate.isEmpty())
+            hint += (hint.isEmpty() ? QString() : LfCr) + outOfDate;
+    } else if (auto* group = object.As<TTreeItemRadiator>()) {
         const QString text = group->GetHintText();
-        if (text.isEmpty())
-            return {};
-        return environment::GetText(txtErrorPrefix) + QStringLiteral(": ") + LfCr + text + LfCr;
+        if (!text.isEmpty())
+            hint = environment::GetText(txtErrorPrefix) + QStringLiteral(": ") + LfCr + text + LfCr;
     }
-    return {};
+    // A node with nothing of its own to tell that shows worse than its own state names what it
+    // holds that makes it so (a project whose building waits for a calculation, a room whose
+    // radiator is in error).
+    auto* treeNode = dynamic_cast<TTreeNode*>(node);
+    if (hint.isEmpty() && treeNode && treeNode->Model && treeNode->data(0, OwnStateRole).isValid()
+        && treeNode->FStateIndex > StateImageIndex(treeNode->Model->State)) {
+        for (int i = 0; i < treeNode->childCount(); ++i) {
+            auto* child = static_cast<TTreeNode*>(treeNode->child(i));
+            if (child->FStateIndex != treeNode->FStateIndex || !CountsIn(*treeNode, *child))
+                continue;
+            QString told = HintText(child);
+            if (told.isEmpty())
+                told = child->FStateIndex == 2 ? environment::GetText(txtWarningPrefix)
+                                               : environment::GetText(txtErrorPrefix) + QStringLiteral(": ");
+            hint += (hint.isEmpty() ? QString() : LfCr) + child->text(0) + QStringLiteral(": ") + told;
+            break;
+        }
+    }
+    return hint;
 }
 
 bool TTFraTreeView1::DragEvent(QDropEvent* event)

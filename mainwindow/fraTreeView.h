@@ -118,6 +118,8 @@ private:
     friend class TTreeNodeIndex;
     int FObjImage;
     int FStateIndex = -1;
+    // A circuit's node: the outcome its rooms' and radiator groups' icons were last checked for.
+    unsigned FOutcomeShown = 0;
     TTreeNodeIndex* FIndex = nullptr; // the frame's index while the node is in it
 };
 
@@ -310,6 +312,8 @@ private:
     // A node of the object under its name, with its check state; opened for editing when edit.
     TTreeNode* AddObjectNode(QTreeWidgetItem* parent, calc::TModelVirCore* object, int objImage, bool edit);
     void SetState(TTreeNode* node, int stateIndex);
+    /// Shows again the worst of the node's own state and what it holds (a child came, changed or went).
+    void RefreshHeldState(TTreeNode* node);
     // Opens the nodes of a built tree as the tree expand level (1 or 2) asks.
     void ExpandAsBuilt(int level);
     void DeleteNode(QTreeWidgetItem* node);

@@ -226,17 +226,34 @@ protected:
         ++Added;
     }
 
-    // A building's icon is the worst of its own check's and its circuits' states: it never looks
+    // A circuit's icon is the worst of its own state and of what it holds: its rooms' and their
+    // radiators' (a heated room without one is a warning).
+    static int CircuitIcon(const calc::TModelVirCircuit& circuit)
+    {
+        int worst = mainwindow::StateImageIndex(circuit.State);
+        for (const calc::TModelVirCore* r : circuit.Rooms()) {
+            const auto* room = static_cast<const calc::TModelVirRoom*>(r);
+            worst = std::max(worst, mainwindow::StateImageIndex(room->State));
+            if (room->Beheizt && room->Radiators().Count() == 0)
+                worst = std::max(worst, 2);
+            for (const calc::TModelVirCore* radiator : room->Radiators())
+                if (room->Beheizt)
+                    worst = std::max(worst, mainwindow::StateImageIndex(radiator->State));
+        }
+        return worst;
+    }
+
+    // A building's icon is the worst of its own check's and its circuits' icons: it never looks
     // sound beside a circuit in error.
     static void ExpectBuildingIcon(const mainwindow::TTreeNode& node, const calc::TModelVirBuilding& building, const QString& where)
     {
         int worst = mainwindow::StateImageIndex(building.State);
         for (const calc::TModelVirCore* c : building.Circuits())
-            worst = std::max(worst, mainwindow::StateImageIndex(c->State));
+            worst = std::max(worst, CircuitIcon(*static_cast<const calc::TModelVirCircuit*>(c)));
         EXPECT_EQ(node.StateIndex(), worst) << where.toStdString() << ": building icon";
     }
 
-    // Visits every node; each circuit's icon is its state before and after the click, each room's
+    // Visits every node; each circuit's icon is its branch's worst state before and after the click, each room's
     // element page lists its stored rows. The reach is recorded under the command's name.
     void WalkAfter(const QString& command)
     {
@@ -255,7 +272,7 @@ protected:
             const QString where = command + QStringLiteral(", node \"") + node->text(0) + QLatin1Char('"');
             auto* circuit = dynamic_cast<calc::TModelVirCircuit*>(node->Model);
             if (circuit && node->Object().Item == nullptr) {
-                EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(circuit->State)) << where.toStdString();
+                EXPECT_EQ(node->StateIndex(), CircuitIcon(*circuit)) << where.toStdString();
                 ++icons;
             }
             if (auto* building = dynamic_cast<calc::TModelVirBuilding*>(node->Model))
@@ -263,7 +280,7 @@ protected:
             ClickNode(node);
             QApplication::processEvents();
             if (circuit && node->Object().Item == nullptr) {
-                EXPECT_EQ(node->StateIndex(), mainwindow::StateImageIndex(circuit->State)) << where.toStdString() << ", clicked";
+                EXPECT_EQ(node->StateIndex(), CircuitIcon(*circuit)) << where.toStdString() << ", clicked";
                 if (circuit->HasCalculationOutcome()) {
                     EXPECT_GE(circuit->State, circuit->CalculationState()) << where.toStdString() << ": the run's outcome was lost";
                 }

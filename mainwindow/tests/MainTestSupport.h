@@ -22,6 +22,7 @@
 #include "modVirProject.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
+#include "modVirRoomType.h"
 
 #include "ADOHelper.h"
 #include "ApplData.h"
@@ -56,8 +57,8 @@ inline mainwindow::TTreeNode* Child(QTreeWidgetItem* node, int index)
 }
 
 // Writes into the current project a renovation variant "Variante" with the given circuits of one room
-// ("Raum 1", ...) and one radiator each, every one calculable: a plant up to plantMax degC, radiators
-// of 1000 W that need 40 K. Returns false when a row could not be written.
+// ("Raum 1", ...) and one radiator each, every one calculable and sound by its checks: a plant up to
+// plantMax degC, radiators of 1000 W that need 40 K. Returns false when a row could not be written.
 inline bool WriteCalculableVariant(int circuits, double plantMax = 90.0)
 {
     calc::TModelVirProject* project = calc::CurrentProject();
@@ -84,6 +85,14 @@ inline bool WriteCalculableVariant(int circuits, double plantMax = 90.0)
         room->GrundFlaeche = 20.0;
         room->NormInnenTemperatur = 20;
         room->Beheizt = true;
+        // A room sound by its own check (its load typed in), so that the tree's icons above it show
+        // what the calculation found.
+        room->ManuelleEingabeHL = true;
+        room->Raumart = calc::rtUserDefined;
+        room->LuftdurchlaessigkeitswertN50 = 1.0;
+        room->RaumHoehe = 2.5;
+        room->IstUeberallGleichHoch = true;
+        room->Volumen = 50.0;
         written = room->Insert() && written;
         auto* radiator = project->NewOwned<calc::TModelVirRadiator>();
         radiator->AddToRoom(room);

@@ -21,7 +21,8 @@ class MainTree : public TMainFixture {};
 // while a building waits for a calculation, and looks sound again once none does.
 TEST_F(MainTree, TheProjectNodeFollowsItsBuildings)
 {
-    const QString file = MakeProjectFile(QStringLiteral("Haus"), {{1}});
+    // A circuit without rooms: nothing in it has a state of its own to show.
+    const QString file = MakeProjectFile(QStringLiteral("Haus"), {{}});
     StartForm();
     Form->OpenProject(file);
     calc::TModelVirProject* project = calc::CurrentProject();
@@ -439,7 +440,8 @@ TEST_F(MainTree, SelectionHelpersAndTheNodeACommandAppliesTo)
 // they change, and returns to its own once they are sound again.
 TEST_F(MainTree, BuildingIconShowsTheWorstOfItsOwnAndItsCircuitsState)
 {
-    const QString file = MakeProjectFile(QStringLiteral("Summe"), {{1, 0}, {1, 0}});
+    // Circuits without rooms: each shows its own state alone.
+    const QString file = MakeProjectFile(QStringLiteral("Summe"), {{}, {}});
     StartForm();
     Form->OpenProject(file);
     TTFraTreeView1* tree = Form->TreeFrame();

@@ -1,0 +1,173 @@
+// The tree's state icons after real calculations and edits: every node shows the worst of its own
+// state and of what it holds, a result that waits for a new calculation never looks calculated and
+// its hint tells it apart from a warning of a calculation, and a project opened again shows the
+// same.
+
+#include "MainTestSupport.h"
+
+using namespace mainwindow;
+using calc::TModelVirBuilding;
+using calc::TModelVirCircuit;
+using calc::TModelVirRadiator;
+using calc::TModelVirRoom;
+using maintest::Child;
+
+namespace {
+
+const QString OutOfDate = QStringLiteral("Ergebnis nicht aktuell");
+
+// The icons of one circuit's branch: project, building, circuit, room, radiator group (0: not looked at).
+struct TIcons {
+    int Project, Building, Circuit, Room, Group;
+};
+
+class TreeStates : public maintest::TMainFixture {
+protected:
+    void SetUp() override
+    {
+        TMainFixture::SetUp();
+        InstallPage(TPageSlot::Results);
+    }
+
+    // One building (a renovation variant) of two calculable circuits (one room and one radiator each); configure
+    // changes them before the file is opened in the window.
+    void Open(double plantMax, const std::function<void(TModelVirCircuit&)>& configure)
+    {
+        File = Temp.filePath(QStringLiteral("Projekte/Zustand%1.virelto").arg(++Files));
+        ASSERT_TRUE(calc::CreateProjectFile(File));
+        ASSERT_TRUE(maintest::WriteCalculableVariant(2, plantMax));
+        calc::TModelVirProject* project = calc::CurrentProject();
+        project->SetDesignOutdoorTemperature(-12.0);
+        ASSERT_TRUE(project->Save(false));
+        auto* building = project->Buildings.Item<TModelVirBuilding>(0);
+        for (calc::TModelVirCore* c : building->Circuits()) {
+            auto* circuit = static_cast<TModelVirCircuit*>(c);
+            configure(*circuit);
+            ASSERT_TRUE(circuit->Save(false));
+            for (TModelVirRadiator* r = circuit->FirstRadiator(); r; r = circuit->NextRadiator(r))
+                ASSERT_TRUE(r->Save(false));
+        }
+        calc::SetCurrentProject(nullptr);
+        StartForm();
+        Form->SetCommandHandler(QStringLiteral("acCalcAll"), [this] { Form->acCalcAllExecute(); });
+        Reopen();
+    }
+
+    void Reopen()
+    {
+        Form->OpenProject(File);
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        ResetLastCalculated();
+    }
+
+    static TModelVirBuilding* Building() { return calc::CurrentProject()->Buildings.Item<TModelVirBuilding>(0); }
+    static TModelVirCircuit* Circuit(int i) { return Building()->Circuits().Item<TModelVirCircuit>(i); }
+    static TModelVirRoom* Room(int i) { return Circuit(i)->Rooms().Item<TModelVirRoom>(0); }
+
+    TTFraTreeView1* Tree() const { return Form->TreeFrame(); }
+    TTreeNode* GroupNode(int i) const { return Tree()->FindNode(Room(i)->Radiators().GetItem(0)); }
+
+    TIcons IconsOf(int i) const
+    {
+        return {Tree()->RootNode()->StateIndex(), Tree()->FindNode(Building())->StateIndex(),
+                Tree()->FindNode(Circuit(i))->StateIndex(), Tree()->FindNode(Room(i))->StateIndex(),
+                GroupNode(i)->StateIndex()};
+    }
+
+    static void ExpectIcons(const TIcons& seen, const TIcons& expected, const std::string& what)
+    {
+        const std::pair<const char*, std::pair<int, int>> kinds[] = {
+            {"project", {seen.Project, expected.Project}}, {"building", {seen.Building, expected.Building}},
+            {"circuit", {seen.Circuit, expected.Circuit}}, {"room", {seen.Room, expected.Room}},
+            {"radiator group", {seen.Group, expected.Group}}};
+        for (const auto& [kind, icons] : kinds)
+            if (icons.second != 0) {
+                EXPECT_EQ(icons.first, icons.second) << what << ": " << kind;
+            }
+    }
+
+    QString File;
+    int Files = 0;
+};
+
+TEST_F(TreeStates, EveryNodeKindShowsFailedStaleWarningAndOkAlikeBeforeAndAfterAReopen)
+{
+    enum class TAfter { Nothing, EditCircuit };
+    struct TCase {
+        const char* Name;
+        double PlantMax;
+        std::function<void(TModelVirCircuit&)> Configure;
+        TAfter After;
+        TIcons Expected; // of the first circuit's branch
+        bool CircuitOutOfDate;
+    };
+    const auto nothing = [](TModelVirCircuit&) {};
+    const TCase cases[] = {
+        {"calculated", 90.0, nothing, TAfter::Nothing, {1, 1, 1, 1, 1}, false},
+        // A strand longer than 200 m is calculated with a warning.
+        {"calculated with a warning", 90.0, [](TModelVirCircuit& c) { c.MaxLaenge = 250; }, TAfter::Nothing,
+         {2, 2, 2, 1, 1}, false},
+        // The radiators need about 67 degC, the plant gives 50 degC at most.
+        {"failed", 50.0, nothing, TAfter::Nothing, {3, 3, 3, 0, 0}, false},
+        // A radiator without a rated output is in error; its room and all above it show that.
+        {"radiator in error", 90.0,
+         [](TModelVirCircuit& c) { c.FirstRadiator()->NormLeistung75_65_20 = 0.0; }, TAfter::Nothing,
+         {3, 3, 3, 3, 3}, false},
+        // Calculated, then edited: a result of the past waits for a new calculation.
+        {"stale", 90.0, nothing, TAfter::EditCircuit, {2, 2, 2, 1, 1}, true},
+        // What the failed run found on the radiators goes with the edit, also from their icons.
+        {"failed, then edited", 50.0, nothing, TAfter::EditCircuit, {2, 2, 2, 1, 1}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open(c.PlantMax, c.Configure);
+        if (HasFatalFailure())
+            return;
+        Tree()->SelectObject(Building());
+        Form->acCalcAllExecute();
+        if (c.After == TAfter::EditCircuit) {
+            Circuit(0)->MaxLaenge = 31;
+            ASSERT_TRUE(Circuit(0)->Save(true));
+        }
+        for (const char* when : {"now", "after a click on each node", "opened again"}) {
+            if (std::string(when) == "after a click on each node") {
+                for (TTreeNode* node : {Tree()->FindNode(Circuit(0)), Tree()->FindNode(Room(0)), GroupNode(0)})
+                    ClickNode(node);
+            } else if (std::string(when) == "opened again") {
+                Form->CloseOpenProject();
+                Reopen();
+            }
+            const std::string what = std::string(c.Name) + ", " + when;
+            ExpectIcons(IconsOf(0), c.Expected, what);
+            // The hint tells a pending calculation apart from what a calculation found.
+            const QString circuitHint = Tree()->HintText(Tree()->FindNode(Circuit(0)));
+            const QString projectHint = Tree()->HintText(Tree()->RootNode());
+            EXPECT_EQ(circuitHint.contains(OutOfDate), c.CircuitOutOfDate) << what << ": " << circuitHint.toStdString();
+            EXPECT_EQ(projectHint.contains(OutOfDate), c.CircuitOutOfDate) << what << ": " << projectHint.toStdString();
+            if (c.Expected.Circuit == 2 && !c.CircuitOutOfDate) {
+                EXPECT_TRUE(circuitHint.startsWith(environment::GetText(5677))) << what << ": " << circuitHint.toStdString();
+            }
+            if (c.Expected.Project > 1) {
+                EXPECT_FALSE(projectHint.isEmpty()) << what << ": the project's icon is not green, its hint says why";
+            }
+        }
+    }
+}
+
+// What a node holds counts only while it is there: a room whose radiator in error goes shows its
+// own state again, and so does everything above it.
+TEST_F(TreeStates, ANodeShowsItsOwnStateAgainOnceWhatWasInErrorIsDeleted)
+{
+    Open(90.0, [](TModelVirCircuit& c) { c.FirstRadiator()->NormLeistung75_65_20 = 0.0; });
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Tree()->FindNode(Room(0))->StateIndex(), 3);
+    TTreeNode* group = GroupNode(0);
+    Tree()->DeleteNode(group->Object(), group);
+    ASSERT_EQ(Room(0)->Radiators().Count(), 0);
+    // An empty heated room is a warning (it has no radiator yet); nothing in it is in error.
+    EXPECT_EQ(Tree()->FindNode(Room(0))->StateIndex(), 2);
+    EXPECT_EQ(Tree()->FindNode(Circuit(0))->StateIndex(), 2);
+}
+
+} // namespace
