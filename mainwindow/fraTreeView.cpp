@@ -66,6 +66,15 @@ public:
             line->setMaxLength(TTFraTreeView1::MaxNameLength);
         return editor;
     }
+
+    // The view fills the editor again whenever its node changes (a new state icon): a name the user
+    // has begun to type stays as typed.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
 };
 
 // The tree view; a drag of a node tells the frame first, which object it carries.
@@ -290,8 +299,11 @@ TTFraTreeView1::TTFraTreeView1(ITreeHost& host, const TMainImages& images, QWidg
     connect(FTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { FHost.TreeSelectionChanged(current); });
     connect(FTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        // Only a name that differs from the one shown for the object is a rename: the item changes
+        // with its icon and flags too, and a rename shows the object's page again.
         auto* node = dynamic_cast<TTreeNode*>(item);
-        if (node && FRenameHandler && (node->flags() & Qt::ItemIsEditable))
+        if (node && FRenameHandler && (node->flags() & Qt::ItemIsEditable)
+            && (!node->Model || node->text(0) != DisplayName(node->Model->Name)))
             FRenameHandler(node, node->text(0));
     });
 }
@@ -341,8 +353,6 @@ namespace {
 // what it holds (a room its radiator groups, a circuit its rooms, a building its circuits, the
 // project its buildings), so that no node looks sound while something in it is in error or waits
 // for a calculation.
-constexpr int OwnStateRole = Qt::UserRole + 41;
-
 bool HoldsOthers(const TTreeNode& node)
 {
     return dynamic_cast<TModelVirRoom*>(node.Model) || dynamic_cast<TModelVirCircuit*>(node.Model)
@@ -370,7 +380,7 @@ void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
     if (!node)
         return;
     if (HoldsOthers(*node)) {
-        node->setData(0, OwnStateRole, stateIndex);
+        node->FOwnState = stateIndex;
         for (int i = 0; i < node->childCount() && stateIndex < 3; ++i) {
             auto* child = static_cast<TTreeNode*>(node->child(i));
             if (child->FStateIndex > stateIndex && CountsIn(*node, *child))
@@ -389,9 +399,8 @@ void TTFraTreeView1::SetState(TTreeNode* node, int stateIndex)
 void TTFraTreeView1::RefreshHeldState(TTreeNode* node)
 {
     // A node whose own state is not set yet (a build in progress) takes what it holds when it is.
-    if (node)
-        if (const QVariant own = node->data(0, OwnStateRole); own.isValid())
-            SetState(node, own.toInt());
+    if (node && node->FOwnState >= 0)
+        SetState(node, node->FOwnState);
 }
 
 const QIcon& TTFraTreeView1::Icon(int objImage, int stateIndex)
@@ -890,7 +899,7 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
     // holds that makes it so (a project whose building waits for a calculation, a room whose
     // radiator is in error).
     auto* treeNode = dynamic_cast<TTreeNode*>(node);
-    if (hint.isEmpty() && treeNode && treeNode->Model && treeNode->data(0, OwnStateRole).isValid()
+    if (hint.isEmpty() && treeNode && treeNode->Model && treeNode->FOwnState >= 0
         && treeNode->FStateIndex > StateImageIndex(treeNode->Model->State)) {
         for (int i = 0; i < treeNode->childCount(); ++i) {
             auto* child = static_cast<TTreeNode*>(treeNode->child(i));

@@ -118,6 +118,9 @@ private:
     friend class TTreeNodeIndex;
     int FObjImage;
     int FStateIndex = -1;
+    // A node that holds others: its own state beside the worst it shows (-1: not set yet). Kept
+    // here, not in the item's data, so that a refresh of the states tells the view of the icon only.
+    int FOwnState = -1;
     // A circuit's node: the outcome its rooms' and radiator groups' icons were last checked for.
     unsigned FOutcomeShown = 0;
     TTreeNodeIndex* FIndex = nullptr; // the frame's index while the node is in it

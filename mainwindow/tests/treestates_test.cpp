@@ -5,6 +5,8 @@
 
 #include "MainTestSupport.h"
 
+#include <QLineEdit>
+
 using namespace mainwindow;
 using calc::TModelVirBuilding;
 using calc::TModelVirCircuit;
@@ -168,6 +170,49 @@ TEST_F(TreeStates, ANodeShowsItsOwnStateAgainOnceWhatWasInErrorIsDeleted)
     // An empty heated room is a warning (it has no radiator yet); nothing in it is in error.
     EXPECT_EQ(Tree()->FindNode(Room(0))->StateIndex(), 2);
     EXPECT_EQ(Tree()->FindNode(Circuit(0))->StateIndex(), 2);
+}
+
+// A refresh of the states changes icons and hints only: a node whose name is open for typing (a new
+// room's) is neither renamed by it (a rename shows the room's page again, over a field being typed
+// in) nor has the name typed so far put back.
+TEST_F(TreeStates, AStateRefreshNeitherRenamesANodeOpenForItsNameNorUndoesTheNameTyped)
+{
+    Open(90.0, [](TModelVirCircuit&) {});
+    if (HasFatalFailure())
+        return;
+    QStringList renames;
+    Tree()->SetRenameHandler([&renames](TTreeNode*, const QString& text) { renames << text; });
+    TTreeNode* roomNode = Tree()->FindNode(Room(0));
+    Tree()->EditNode(roomNode);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* line : Tree()->TreeView1()->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            editor = line;
+    ASSERT_NE(editor, nullptr);
+    const QString name = Room(0)->Name;
+    const struct {
+        const char* Name;
+        const char* Typed; // into the name before the refresh
+        double Area;
+        int Icon;
+    } steps[] = {
+        {"the room in error, nothing typed yet", "", 0.0, 3},
+        {"the room sound again, a name begun", " neu", 12.0, 1},
+    };
+    QString typed;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        QTest::keyClicks(editor, QString::fromLatin1(step.Typed));
+        typed += QString::fromLatin1(step.Typed);
+        Room(0)->GrundFlaeche = step.Area;
+        Tree()->RecheckState(Room(0));
+        QApplication::processEvents();
+        EXPECT_EQ(roomNode->StateIndex(), step.Icon) << "the refresh took place";
+        EXPECT_TRUE(renames.isEmpty()) << renames.join(u'|').toStdString();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->text(), name + typed);
+        EXPECT_EQ(Room(0)->Name, name);
+    }
 }
 
 } // namespace
