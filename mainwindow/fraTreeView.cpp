@@ -895,11 +895,11 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
         if (!text.isEmpty())
             hint = environment::GetText(txtErrorPrefix) + QStringLiteral(": ") + LfCr + text + LfCr;
     }
-    // A node with nothing of its own to tell that shows worse than its own state names what it
-    // holds that makes it so (a project whose building waits for a calculation, a room whose
-    // radiator is in error).
+    // A node that shows worse than its own state names what it holds that makes it so (a project
+    // whose building waits for a calculation, a room whose radiator is in error, a building out of
+    // date with a room in error), after what it tells of its own.
     auto* treeNode = dynamic_cast<TTreeNode*>(node);
-    if (hint.isEmpty() && treeNode && treeNode->Model && treeNode->FOwnState >= 0
+    if (treeNode && treeNode->Model && treeNode->FOwnState >= 0
         && treeNode->FStateIndex > StateImageIndex(treeNode->Model->State)) {
         for (int i = 0; i < treeNode->childCount(); ++i) {
             auto* child = static_cast<TTreeNode*>(treeNode->child(i));

@@ -483,10 +483,15 @@ TEST_F(MainTree, HintShowsTheLastMessageWithItsStatePrefix)
         const char* Message;
         QString Expected;
     };
+    // The building's one circuit lacks its strand length: the building's icon is the error's, and
+    // a hint of a building whose own state is better names the circuit after its own message.
+    ASSERT_EQ(building->StateIndex(), 3);
+    const QString circuitInError = lfcr + QStringLiteral("Heizkreis 1: ") + environment::GetText(5225) + QStringLiteral(": ")
+                                   + lfcr + QStringLiteral("Die Länge des längsten Strangs fehlt.");
     const TCase cases[] = {
-        {calc::stWarning, "Vorlauf zu hoch", environment::GetText(5677) + lfcr + QStringLiteral("Vorlauf zu hoch")},
+        {calc::stWarning, "Vorlauf zu hoch", environment::GetText(5677) + lfcr + QStringLiteral("Vorlauf zu hoch") + circuitInError},
         {calc::stError, "Keine Anlage", environment::GetText(5225) + QStringLiteral(": ") + lfcr + QStringLiteral("Keine Anlage")},
-        {calc::stOk, "Alles gut", lfcr + QStringLiteral("Alles gut")},
+        {calc::stOk, "Alles gut", lfcr + QStringLiteral("Alles gut") + circuitInError},
         {calc::stError, "", QString()},
     };
     for (const TCase& c : cases) {

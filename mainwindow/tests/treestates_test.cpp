@@ -215,4 +215,30 @@ TEST_F(TreeStates, AStateRefreshNeitherRenamesANodeOpenForItsNameNorUndoesTheNam
     }
 }
 
+// A node that waits for a calculation and holds something in error shows the error's icon; its hint
+// names what is in error too, not only that the result is out of date.
+TEST_F(TreeStates, TheHintOfAStaleNodeShownInErrorNamesWhatItHoldsInError)
+{
+    Open(90.0, [](TModelVirCircuit&) {});
+    if (HasFatalFailure())
+        return;
+    Tree()->SelectObject(Building());
+    Form->acCalcAllExecute();
+    Circuit(0)->MaxLaenge = 31;
+    ASSERT_TRUE(Circuit(0)->Save(true));
+    Tree()->RecheckState(Circuit(0));
+    Tree()->RecheckState(Building());
+    Room(0)->GrundFlaeche = 0.0;
+    Tree()->RecheckState(Room(0));
+    const QString roomHint = Tree()->HintText(Tree()->FindNode(Room(0)));
+    ASSERT_FALSE(roomHint.isEmpty());
+    for (TTreeNode* node : {Tree()->RootNode(), Tree()->FindNode(Building()), Tree()->FindNode(Circuit(0))}) {
+        SCOPED_TRACE(node->text(0).toStdString());
+        EXPECT_EQ(node->StateIndex(), 3);
+        const QString hint = Tree()->HintText(node);
+        EXPECT_TRUE(hint.contains(roomHint)) << hint.toStdString();
+    }
+    EXPECT_TRUE(Tree()->HintText(Tree()->FindNode(Building())).contains(OutOfDate));
+}
+
 } // namespace
