@@ -363,6 +363,7 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
                                                                                  "Komma, ein zweites wurde nicht "
                                                                                  "übernommen."),
                                                typed, {}, {}));
+                r.SeparatorRefused = true; // the digits after it would join the decimals ("1,21,4" as 1,214)
             }
         } else {
             r.Char = c;

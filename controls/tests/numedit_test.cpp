@@ -568,6 +568,7 @@ TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNo
         {"35,55", 0, 35, "0 Stellen nach dem Komma"},
         {"1.5", 2, 1, "\"1.\" ist keine gültige Zahl"},
         {"2.500", 0, 2, "Tausenderpunkte"},
+        {"1,21,4", 3, 1.21, "schon ein Komma"}, // a second comma: the 4 once joined on as 1,214
     };
     for (const auto& c : cases) {
         environment::TRecordingMessageDialogs dialogs;
@@ -587,9 +588,11 @@ TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNo
 
         // The next key other than a digit ends the refusal: digits are typed again, and the hint
         // stays until the field is left, so that a user typing at speed still reads it.
+        const double appended = German().toDouble(f.First->text() + QStringLiteral("1"));
         QTest::keyClick(f.First, Qt::Key_End);
         QTest::keyClicks(f.First, QStringLiteral("1"));
-        EXPECT_DOUBLE_EQ(f.First->Value(), c.Value * 10 + 1) << c.Typed;
+        EXPECT_DOUBLE_EQ(f.First->Value(), appended) << c.Typed;
+        EXPECT_GT(f.First->Value(), c.Value) << c.Typed;
         EXPECT_TRUE(hint->isVisible()) << c.Typed;
         QTest::keyClick(f.First, Qt::Key_Tab);
         EXPECT_FALSE(hint->isVisible()) << c.Typed;
