@@ -441,6 +441,52 @@ protected:
         return told;
     }
 
+    // Every text field of Page with a length limit (an editable list's text too): one character
+    // more than it takes, typed and pasted (Ctrl+V as a keyboard sends it) over its text, is refused
+    // at the key and told below the field with the limit; the field and the file keep what fits.
+    // The field's old text is typed back after each step.
+    void SweepLengthLimits(QWidget* page, const QString& where)
+    {
+        for (QLineEdit* line : page->findChildren<QLineEdit*>()) {
+            auto* list = qobject_cast<QComboBox*>(line->parentWidget());
+            QWidget* field = list && list->lineEdit() == line ? static_cast<QWidget*>(list) : line;
+            if (!line->isVisible() || !line->isEnabled() || line->isReadOnly() || line->maxLength() >= 32767 || line->validator())
+                continue;
+            const QString name = where + QStringLiteral(" / ") + field->objectName();
+            const QString old = line->text();
+            const QString tooLong(line->maxLength() + 1, QLatin1Char('x'));
+            for (const bool paste : {false, true}) {
+                field->setFocus(Qt::TabFocusReason);
+                line->selectAll();
+                if (paste) {
+                    QApplication::clipboard()->setText(tooLong);
+                    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    QTest::keyClicks(field, tooLong);
+                }
+                const QLabel* hint = environment::ShownFieldHint(field);
+                const bool told = hint && hint->text().contains(QString::number(line->maxLength()));
+                const bool fits = line->text().size() <= line->maxLength();
+                if (!told || !fits)
+                    Faults << name + QStringLiteral(": ") + QString::number(tooLong.size()) + QStringLiteral(" characters ") +
+                                  (paste ? QStringLiteral("pasted") : QStringLiteral("typed")) +
+                                  (told ? QString() : QStringLiteral(": the limit was not told")) +
+                                  (fits ? QString() : QStringLiteral(": the field holds more than it takes"));
+                Reach << name + QStringLiteral(": ") + QString::number(tooLong.size()) + QStringLiteral(" characters ") +
+                             (paste ? QStringLiteral("pasted") : QStringLiteral("typed")) + QStringLiteral(" -> holds ") +
+                             QString::number(line->text().size()) + (told ? QStringLiteral(", told") : QStringLiteral(", NOT told"));
+                field->setFocus(Qt::TabFocusReason);
+                line->selectAll();
+                QTest::keyClick(field, Qt::Key_Delete);
+                QTest::keyClicks(field, old);
+                QTest::keyClick(field, Qt::Key_Tab);
+                QApplication::processEvents();
+                if (line->text() != old)
+                    Faults << name + QStringLiteral(": its text \"") + old + QStringLiteral("\" could not be typed back");
+            }
+        }
+    }
+
     // The grid columns whose values are never negative (a kv value, a point of a pump curve, a
     // radiator's output): a negative number is refused there and told.
     static bool TakesNoNegative(const QString& grid, int column)
