@@ -101,9 +101,9 @@ struct TDecimalRule {
 // field will check it, before the field sees the key. A number beyond the range that the validator
 // would still let stand half-typed ("9999" where 1000 is the highest: more digits only make it
 // larger) is refused here too, so that no field is left holding a value it does not take. After a
-// refused separator or sign the digits that follow are refused with it, so that "2,5" never
-// becomes 25 nor "-5" 5 (also when they were typed over a selected value); any other key ends
-// that. A list that offers only its own entries refuses every typed key, so that no letter picks
+// refused separator or sign the rest of the number (its digits and separators) is refused with
+// it, so that "2,5" never becomes 25 nor "-5" 5 (also when they were typed over a selected value);
+// any other key ends that. A list that offers only its own entries refuses every typed key, so that no letter picks
 // an entry by its first character. A field with a length limit refuses what would make it longer.
 class TRefusalTeller : public QObject {
 public:
@@ -128,8 +128,11 @@ public:
         auto* key = static_cast<QKeyEvent*>(event);
         const bool paste = key->matches(QKeySequence::Paste);
         const QString inserted = InsertedText(key);
-        const bool digit = !inserted.isEmpty() && inserted.at(0).isDigit() && !paste;
-        if (!IsModifier(key->key()) && !digit)
+        // The rest of the number goes with a refused separator or sign: its digits and separators
+        // ("-1,2" where no minus is taken never leaves ",2").
+        const bool rest = inserted.size() == 1 && !paste &&
+                          (inserted.at(0).isDigit() || inserted.at(0) == QLatin1Char(',') || inserted.at(0) == QLatin1Char('.'));
+        if (!IsModifier(key->key()) && !rest)
             FRefusedTail = false;
         if (inserted.isEmpty())
             return false;

@@ -270,6 +270,7 @@ TEST(FieldHint, ADecimalFieldRefusesAPointAndANumberBeyondItsRangeAtTheKey)
         {-60, 60, "8", true, true, "75", "8", "-60 bis 60"},
         {-60, 60, "", false, false, "-59,5", "-59,5", ""},
         {0, 200, "70", true, false, "-5", "70", "Komma"},
+        {0, 200, "70", true, false, "-1,5", "70", "Komma"}, // the rest of the number goes with the minus
         {0, 200, "", false, false, "4", "4", ""}, // on its way to 45
         {0, 200, "", false, false, "201", "20", "0 bis 200"},
     };
