@@ -77,6 +77,12 @@ QString NegativeMessage(const QString& text)
         text, {}, {});
 }
 
+// A character that goes on the number being typed: a digit or a separator.
+bool IsNumberRest(QChar c)
+{
+    return (c.isDigit() && c.unicode() < 128) || c == u',' || c == u'.';
+}
+
 QString ShownNumber(double x)
 {
     QLocale locale;
@@ -337,6 +343,7 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
     } else if (c == u'-') {
         if (current >= 0 && !FAllowNegative) {
             reject(NegativeMessage(QStringLiteral("-") + s.Text));
+            r.SeparatorRefused = true; // "-5" never becomes 5
         } else if (s.Text.isEmpty()) {
             r.Char = c;
         } else if (s.Text.startsWith(u'-')) {
@@ -363,6 +370,7 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
                                                                                  "Komma, ein zweites wurde nicht "
                                                                                  "übernommen."),
                                                typed, {}, {}));
+                r.SeparatorRefused = true; // the digits after it would join the decimals ("1,21,4" as 1,214)
             }
         } else {
             r.Char = c;
@@ -545,7 +553,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
                               key == Qt::Key_Meta || key == Qt::Key_AltGr;
-    if (!modifierOnly && !(FRefusedTail && !event->text().isEmpty() && event->text().at(0).isDigit()))
+    if (!modifierOnly && !(FRefusedTail && !event->text().isEmpty() && IsNumberRest(event->text().at(0))))
         EndRefusal();
     // navigation keys first
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FModel.AutoAdvanceReturn) {
@@ -609,8 +617,8 @@ TEditState TNumEdit::EditState() const
 
 void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
 {
-    // The digits after a refused separator are refused with it.
-    if (FRefusedTail && c.isDigit()) {
+    // The rest of the number after a refused separator or sign is refused with it.
+    if (FRefusedTail && IsNumberRest(c)) {
         Beep();
         return;
     }

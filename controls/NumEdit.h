@@ -38,7 +38,7 @@ struct TNumKeyResult {
     bool Modified = false; // the dropped character left text that stands for another value
     bool FireKeyPress = true;
     QString Refusal;       // what the user is told of a refused character (empty: a control character)
-    bool SeparatorRefused = false; // a decimal comma the field has no places for, or a thousands point
+    bool SeparatorRefused = false; // a decimal comma the field has no places for, a second one, a thousands point or a refused minus: the rest of the number goes with it
     bool TooLarge = false;         // a digit that would make the value exceed TypedMax
 };
 

@@ -1,7 +1,10 @@
 #include "StringGridEx.h"
 
+#include "FieldHint.h"
 #include "FormatCheckBoxQD.h"
 #include "NumEdit.h"
+#include "ToolsQN.h"
+#include "frmMeldungI18N.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -307,9 +310,22 @@ bool TStringGridDelegate::eventFilter(QObject* object, QEvent* event)
         if (!typed.isEmpty() && typed.at(0).isPrint()) {
             const int selStart = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
             const int selLength = edit->hasSelectedText() ? static_cast<int>(edit->selectedText().size()) : 0;
-            if (!GridAcceptChar(FGrid->CellType(col, row), typed.at(0), edit->text(), edit->cursorPosition(), selStart,
-                                selLength))
-                return true; // a refused key is dropped
+            const TCellType type = FGrid->CellType(col, row);
+            if (!GridAcceptChar(type, typed.at(0), edit->text(), edit->cursorPosition(), selStart, selLength)) {
+                // A refused key is told below the cell, with what the cell takes.
+                const QString takes =
+                    type == ctFloat ? environment::TextOrFallback(9941, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus "
+                                                                        "Ziffern mit höchstens einem Komma und einem Minus am Anfang auf.")
+                    : type == ctPositiveFloat
+                        ? environment::TextOrFallback(9942, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus Ziffern "
+                                                            "mit höchstens einem Komma auf.")
+                    : type == ctInteger ? environment::TextOrFallback(9943, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine "
+                                                                            "ganze Zahl aus Ziffern mit einem Minus am Anfang auf.")
+                                        : environment::TextOrFallback(9880, "\"%s\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf.");
+                QApplication::beep();
+                environment::ShowFieldHint(edit, environment::FormatText(takes, typed, {}, {}));
+                return true;
+            }
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);

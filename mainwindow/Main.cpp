@@ -161,6 +161,8 @@ TVireltoMainForm::TVireltoMainForm(QWidget* parent)
     setMaximumSize(2012, 1200);
     // Ctrl+Tab and Ctrl+Shift+Tab leave every grid, list and tree of the window and its dialogs.
     controls::InstallItemViewLeaveKeys();
+    // A field with a length limit tells a key it drops, in the window and its dialogs.
+    environment::TellLengthLimits();
     BuildLayout();
     BuildMenusAndToolBar();
     // The status bar is the first part of the window that measures text: it waits for the fonts

@@ -8,7 +8,9 @@
 // none: taken exactly as typed, or refused and told, never cut or turned into another). Whole-number fields with a fixed range (a validator,
 // a spin box) are swept like number edits. After each step the project file holds its old values,
 // or, for a value beyond the range, what the field then shows; and the user was told (a message
-// box, or the hint below the field). The field's own number pasted by Ctrl+V is taken.
+// box, or the hint below the field). The field's own number pasted by Ctrl+V is taken. A point
+// ("7.5") is refused at the key in every field and cell, and so is a second comma ("1,21,4") with the
+// digits after it; a field with a validator never takes a number beyond its range.
 // The sweep prints every page, field and column it reached.
 #pragma once
 
@@ -289,6 +291,18 @@ protected:
              TLeave::Enter, false},
             {QStringLiteral("beyond its places, click elsewhere"), [&] { QTest::keyClicks(keys, nines); }, TLeave::Click, true},
         };
+        // A point is no decimal comma ("7.5" never 75), in every field.
+        steps.insert(2, {QStringLiteral("a point and a digit after the value, Tab"),
+                         [&] {
+                             QTest::keyClick(keys, Qt::Key_End);
+                             QTest::keyClicks(keys, QStringLiteral(".5"));
+                         },
+                         TLeave::Tab, false});
+        // A second comma and the digits after it are refused at the key: the field keeps the number
+        // before it ("1,21,4" never 1,214).
+        if (!whole)
+            steps.insert(3, {QStringLiteral("a second comma typed over the value, Tab"),
+                             [&] { QTest::keyClicks(keys, QStringLiteral("1,21,4")); }, TLeave::Tab, true});
         if (whole)
             steps.insert(2, {QStringLiteral("decimal comma after the value, Tab"),
                              [&] {
@@ -362,8 +376,9 @@ protected:
                 unchanged = std::move(after);
             QString outcome = changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed");
             // A value the field took whole, as typed, is no refusal: nothing to tell.
-            const bool takenWhole =
-                step.MayChange && field && (std::fabs(Shown(field) - nines.toDouble()) < 0.5 || field->text() == asTyped);
+            // A field with a validator has a range: it never takes the nines whole.
+            const bool takenWhole = step.MayChange && field && !field->validator() &&
+                                    (std::fabs(Shown(field) - nines.toDouble()) < 0.5 || field->text() == asTyped);
             if (!told && !takenWhole)
                 Faults << name + QStringLiteral(": ") + step.Name + QStringLiteral(": nothing told (the field shows \"") +
                               (field ? field->text() : QString()) + QStringLiteral("\")");
@@ -426,6 +441,52 @@ protected:
         return told;
     }
 
+    // Every text field of Page with a length limit (an editable list's text too): one character
+    // more than it takes, typed and pasted (Ctrl+V as a keyboard sends it) over its text, is refused
+    // at the key and told below the field with the limit; the field and the file keep what fits.
+    // The field's old text is typed back after each step.
+    void SweepLengthLimits(QWidget* page, const QString& where)
+    {
+        for (QLineEdit* line : page->findChildren<QLineEdit*>()) {
+            auto* list = qobject_cast<QComboBox*>(line->parentWidget());
+            QWidget* field = list && list->lineEdit() == line ? static_cast<QWidget*>(list) : line;
+            if (!line->isVisible() || !line->isEnabled() || line->isReadOnly() || line->maxLength() >= 32767 || line->validator())
+                continue;
+            const QString name = where + QStringLiteral(" / ") + field->objectName();
+            const QString old = line->text();
+            const QString tooLong(line->maxLength() + 1, QLatin1Char('x'));
+            for (const bool paste : {false, true}) {
+                field->setFocus(Qt::TabFocusReason);
+                line->selectAll();
+                if (paste) {
+                    QApplication::clipboard()->setText(tooLong);
+                    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    QTest::keyClicks(field, tooLong);
+                }
+                const QLabel* hint = environment::ShownFieldHint(field);
+                const bool told = hint && hint->text().contains(QString::number(line->maxLength()));
+                const bool fits = line->text().size() <= line->maxLength();
+                if (!told || !fits)
+                    Faults << name + QStringLiteral(": ") + QString::number(tooLong.size()) + QStringLiteral(" characters ") +
+                                  (paste ? QStringLiteral("pasted") : QStringLiteral("typed")) +
+                                  (told ? QString() : QStringLiteral(": the limit was not told")) +
+                                  (fits ? QString() : QStringLiteral(": the field holds more than it takes"));
+                Reach << name + QStringLiteral(": ") + QString::number(tooLong.size()) + QStringLiteral(" characters ") +
+                             (paste ? QStringLiteral("pasted") : QStringLiteral("typed")) + QStringLiteral(" -> holds ") +
+                             QString::number(line->text().size()) + (told ? QStringLiteral(", told") : QStringLiteral(", NOT told"));
+                field->setFocus(Qt::TabFocusReason);
+                line->selectAll();
+                QTest::keyClick(field, Qt::Key_Delete);
+                QTest::keyClicks(field, old);
+                QTest::keyClick(field, Qt::Key_Tab);
+                QApplication::processEvents();
+                if (line->text() != old)
+                    Faults << name + QStringLiteral(": its text \"") + old + QStringLiteral("\" could not be typed back");
+            }
+        }
+    }
+
     // The grid columns whose values are never negative (a kv value, a point of a pump curve, a
     // radiator's output): a negative number is refused there and told.
     static bool TakesNoNegative(const QString& grid, int column)
@@ -473,13 +534,22 @@ protected:
             // Letters typed and left by Enter, letters pasted and left by Tab, a negative number.
             const int row = index.row();
             const QString cellText = index.data().toString();
-            for (const int kind : {0, 1, 2, 3}) {
+            for (const int kind : {0, 1, 2, 3, 4, 5}) {
                 const bool pasted = kind == 1;
                 const bool negative = kind == 2;
                 const bool huge = kind == 3;
-                const QString typedText = negative ? QStringLiteral("-5") : huge ? QStringLiteral("99999999999") : QStringLiteral("abc");
+                // Refused at the key, as in a number field: a second comma ("1,21,4" never 1,214)
+                // and a point ("7.5" never 75), each with the digits after it.
+                const bool atTheKey = kind == 4 || kind == 5;
+                const QString typedText = negative ? QStringLiteral("-5")
+                                          : huge   ? QStringLiteral("99999999999")
+                                          : kind == 4 ? QStringLiteral("1,21,4")
+                                          : kind == 5 ? QStringLiteral("7.5")
+                                                      : QStringLiteral("abc");
                 const QString step = negative ? QStringLiteral("a negative number typed, Enter")
                                      : huge   ? QStringLiteral("a number beyond any range typed, Enter")
+                                     : kind == 4 ? QStringLiteral("a second comma typed, Enter")
+                                     : kind == 5 ? QStringLiteral("a point typed, Enter")
                                      : pasted ? QStringLiteral("letters pasted, Tab")
                                               : QStringLiteral("letters typed, Enter");
                 const TTables before = ReadTables(File);
@@ -504,11 +574,33 @@ protected:
                 } else {
                     QTest::keyClicks(editor, typedText);
                 }
-                const bool hinted = qobject_cast<controls::TNumEdit*>(editor) && HintShown(editor);
+                const bool hinted = HintShown(editor);
+                const QString held = editor->text();
                 QTest::keyClick(editor, pasted ? Qt::Key_Tab : Qt::Key_Return);
                 QApplication::processEvents();
                 const bool told = hinted || !Dialogs.Requests.isEmpty();
                 const QStringList changed = Differences(before, ReadTables(File));
+                if (atTheKey) {
+                    // Told below the cell at the key; the cell then holds the number before the
+                    // refused key, and the file what the cell held.
+                    if (!hinted || held == typedText)
+                        Faults << name + QStringLiteral(": ") + step + QStringLiteral(": not refused at the key (the cell held \"") + held +
+                                      QStringLiteral("\")");
+                    // Among the changes (a dimension changes the areas and the loss too) is the
+                    // cell's own to what it held.
+                    const std::optional<double> number = environment::TypedNumber(held);
+                    bool found = false;
+                    for (const QString& line : changed) {
+                        const std::optional<double> stored =
+                            environment::TypedNumber(QString(line.section(QStringLiteral(" -> "), -1)).replace(u'.', u','));
+                        found = found || (number && stored && std::fabs(*stored - *number) < 1e-6 * std::max(1.0, std::fabs(*number)));
+                    }
+                    if (!changed.isEmpty() && !found)
+                        Faults << name + QStringLiteral(": ") + step + QStringLiteral(": the file changed to other than the cell held (\"") +
+                                      held + QStringLiteral("\"):\n  ") + changed.join(QStringLiteral("\n  "));
+                    Reach << name + QStringLiteral(": ") + step + QStringLiteral(" -> held \"") + held + QStringLiteral("\"") +
+                                 (hinted ? QStringLiteral(", told at the key") : QStringLiteral(", NOT told at the key"));
+                }
                 // A negative number is a value like any other, except in a column that takes none; a
                 // large one is stored whole, digit for digit.
                 const bool noNegative = TakesNoNegative(grid->objectName(), column);
@@ -516,16 +608,18 @@ protected:
                 if ((negative && !noNegative && !told) || huge)
                     for (const QString& line : changed)
                         takenAsTyped = takenAsTyped || line.endsWith(QStringLiteral(" -> ") + typedText);
-                if (!told && !takenAsTyped)
+                if (!told && !takenAsTyped && !atTheKey)
                     Faults << name + QStringLiteral(": ") + step + QStringLiteral(": nothing told");
-                if (!changed.isEmpty() && !takenAsTyped)
+                if (!changed.isEmpty() && !takenAsTyped && !atTheKey)
                     Faults << name + QStringLiteral(": ") + step + QStringLiteral(": the file changed:\n  ") +
                                   changed.join(QStringLiteral("\n  "));
-                Reach << name + QStringLiteral(": ") + step + QStringLiteral(" -> ") +
-                             (changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed")) +
-                             (told ? QStringLiteral(", told") : takenAsTyped ? QStringLiteral(", taken as typed") : QStringLiteral(", NOT told"));
-                // A value taken as typed is typed back, for the next step.
-                if (takenAsTyped) {
+                if (!atTheKey)
+                    Reach << name + QStringLiteral(": ") + step + QStringLiteral(" -> ") +
+                                 (changed.isEmpty() ? QStringLiteral("kept") : QStringLiteral("changed")) +
+                                 (told ? QStringLiteral(", told") : takenAsTyped ? QStringLiteral(", taken as typed") : QStringLiteral(", NOT told"));
+                // A value taken as typed, or the number before a refused key, is typed back, for the
+                // next step.
+                if (takenAsTyped || (atTheKey && !changed.isEmpty())) {
                     const QModelIndex back = model->index(row, column);
                     grid->setCurrentIndex(back);
                     grid->edit(back);

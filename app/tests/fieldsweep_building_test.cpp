@@ -7,6 +7,7 @@
 #include "vGebaeudedaten.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace programtest;
@@ -21,7 +22,40 @@ TEST_F(FieldSweepBuilding, ProjectBuildingAndRoomPages)
         return !where.contains(QStringLiteral("/Heizkreis")) && !where.contains(QStringLiteral("/Heizkörper"))
                && !where.contains(QStringLiteral("/Bauteile"));
     });
-    ExpectReached({"JEdKlima", "NumEditBaujahr", "EditBaseArea"});
+    ExpectReached({"JEdKlima", "edMittelJahresTemp", "NumEditBaujahr", "EditBaseArea"});
+}
+
+// The text fields of the project page and the building's address with a length limit ("Land" once
+// dropped letters without a word), typed and pasted beyond it.
+TEST_F(FieldSweepBuilding, TextFieldsTellTheirLengthLimit)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
+    ClickNode(Tree()->topLevelItem(0));
+    QWidget* project = Form->MainPageControl()->ActivePage();
+    ASSERT_NE(project, nullptr);
+    SweepLengthLimits(project, QStringLiteral("Projekt"));
+    QTreeWidgetItem* building = Tree()->topLevelItem(0)->child(0);
+    ASSERT_NE(building, nullptr);
+    ClickNode(building);
+    QWidget* page = Form->MainPageControl()->ActivePage();
+    auto* frame = page->findChild<views::TfrGebDaten*>();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowSubPage(frame->tabAdresse);
+    QApplication::processEvents();
+    SweepLengthLimits(page, QStringLiteral("TfrGebDaten/Adresse"));
+    // The address book, opened from the project page by its button, on the entry it shows.
+    ClickNode(Tree()->topLevelItem(0));
+    auto* book = Form->MainPageControl()->ActivePage()->findChild<QPushButton*>(QStringLiteral("btnAddressDatenbank"));
+    ASSERT_NE(book, nullptr);
+    book->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(book, Qt::Key_Space);
+    QApplication::processEvents();
+    QWidget* contacts = Form->findChild<QWidget*>(QStringLiteral("frContacts"));
+    ASSERT_TRUE(contacts && contacts->isVisible());
+    SweepLengthLimits(contacts, QStringLiteral("Adressbuch"));
+    Finish();
+    ExpectReached({"Projekt / cmbCountry", "Projekt / eZip", "Projekt / eName", "TfrGebDaten/Adresse / EditBuildingZip",
+                   "Adressbuch / cmbCountry"});
 }
 
 // The heat-generation page's temperatures: a generator's in the building and the district

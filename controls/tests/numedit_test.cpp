@@ -568,6 +568,7 @@ TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNo
         {"35,55", 0, 35, "0 Stellen nach dem Komma"},
         {"1.5", 2, 1, "\"1.\" ist keine gültige Zahl"},
         {"2.500", 0, 2, "Tausenderpunkte"},
+        {"1,21,4", 3, 1.21, "schon ein Komma"}, // a second comma: the 4 once joined on as 1,214
     };
     for (const auto& c : cases) {
         environment::TRecordingMessageDialogs dialogs;
@@ -587,12 +588,40 @@ TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNo
 
         // The next key other than a digit ends the refusal: digits are typed again, and the hint
         // stays until the field is left, so that a user typing at speed still reads it.
+        const double appended = German().toDouble(f.First->text() + QStringLiteral("1"));
         QTest::keyClick(f.First, Qt::Key_End);
         QTest::keyClicks(f.First, QStringLiteral("1"));
-        EXPECT_DOUBLE_EQ(f.First->Value(), c.Value * 10 + 1) << c.Typed;
+        EXPECT_DOUBLE_EQ(f.First->Value(), appended) << c.Typed;
+        EXPECT_GT(f.First->Value(), c.Value) << c.Typed;
         EXPECT_TRUE(hint->isVisible()) << c.Typed;
         QTest::keyClick(f.First, Qt::Key_Tab);
         EXPECT_FALSE(hint->isVisible()) << c.Typed;
+    }
+}
+
+// A minus in a field that takes no negative number: refused and told, and the number typed after
+// it goes with it ("-1,5" never became 1,5), also typed over the selected value.
+TEST(NumEdit, ARefusedMinusTakesTheRestOfTheNumberWithIt)
+{
+    TLocaleGuard guard(German());
+    for (const char* before : {"", "7,25"}) {
+        environment::TRecordingMessageDialogs dialogs;
+        TTwoFields f;
+        ASSERT_TRUE(f.Active);
+        f.First->SetAllowNegative(false);
+        f.First->SetValue(German().toDouble(QLatin1String(*before ? before : "0")));
+        f.Second->setFocus(Qt::TabFocusReason);
+        f.First->setFocus(Qt::TabFocusReason); // selects the value
+        const double value = f.First->Value();
+        QTest::keyClicks(f.First, QStringLiteral("-1,5"));
+        EXPECT_DOUBLE_EQ(f.First->Value(), value) << before;
+        ASSERT_NE(f.First->Hint(), nullptr) << before;
+        EXPECT_TRUE(f.First->Hint()->text().contains(QStringLiteral("negativen"))) << f.First->Hint()->text().toStdString();
+        EXPECT_TRUE(dialogs.Requests.isEmpty()) << before;
+        // Another key ends the refusal.
+        QTest::keyClick(f.First, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.First, QStringLiteral("3"));
+        EXPECT_DOUBLE_EQ(f.First->Value(), 3.0) << before;
     }
 }
 
@@ -632,7 +661,7 @@ TEST(NumEdit, EveryRefusalAndClampOfTypingIsShownUntilTheFieldIsLeft)
         {"letters over the value", 3, 0, 0, 0, "abc", "12", "\"c\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern"},
         {"a second comma", 3, 2, 0, 0, "1,5,", "1,5", "die Zahl hat schon ein Komma"},
         {"digits beyond the places", 2, 2, 0, 0, "999999999999,99", "99,99", "höchstens 2 Stellen vor"},
-        {"a minus the field does not take", 3, 0, 0, 0, "-5", "5", "keine negativen Zahlen"},
+        {"a minus the field does not take", 3, 0, 0, 0, "-5", "12", "keine negativen Zahlen"}, // the 5 goes with it
         {"a digit beyond the highest typed", 5, 0, 0, 32767, "99999", "9999", "\"99999\" ist zu groß: dieses Feld nimmt höchstens 32767"},
         {"a value beyond the range", 5, 0, 1000, 0, "10000", "1000", "\"10000\" liegt außerhalb des Bereichs dieses Feldes und wurde auf 1000 gesetzt"},
     };

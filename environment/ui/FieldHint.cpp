@@ -12,12 +12,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -42,18 +45,80 @@ private:
     QLabel* FHint;
 };
 
+// What a key press puts into a field: the clipboard's text for a paste, the text of a printable key
+// without a command modifier (some platforms give Ctrl+V its letter as text), else nothing.
+QString InsertedText(const QKeyEvent* key)
+{
+    if (key->matches(QKeySequence::Paste))
+        return QApplication::clipboard()->text();
+    if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return key->text();
+    return {};
+}
+
+// The text Edit would hold with Inserted put in at its caret, over its selection; At gets the caret
+// after it.
+QString TextWith(const QLineEdit* edit, const QString& inserted, int& at)
+{
+    QString text = edit->text();
+    at = edit->cursorPosition();
+    if (edit->hasSelectedText()) {
+        at = edit->selectionStart();
+        text.remove(at, edit->selectedText().size());
+    }
+    text.insert(at, inserted);
+    at += int(inserted.size());
+    return text;
+}
+
+// A line edit whose length is limited (QLineEdit's default is no limit).
+bool HasLengthLimit(const QLineEdit* edit)
+{
+    return edit->maxLength() < 32767;
+}
+
+QString LengthRefusal(const QString& inserted, int maxLength)
+{
+    return FormatText(TextOrFallback(9972, "\"%s\" wurde nicht übernommen: dieses Feld nimmt höchstens %s Zeichen auf."),
+                      inserted, QString::number(maxLength), {});
+}
+
+QString ShownLimit(double x)
+{
+    return QLocale().toString(x, 'g', 15);
+}
+
+// What a decimal-number field or cell takes: a minus in front or not, and the range of its value.
+struct TDecimalRule {
+    bool Negative = true;
+    bool Ranged = false;
+    double Lowest = 0;
+    double Highest = 0;
+};
+
 // Tells what a field's validator would drop: the text a key or a paste would make is checked as the
 // field will check it, before the field sees the key. A number beyond the range that the validator
 // would still let stand half-typed ("9999" where 1000 is the highest: more digits only make it
 // larger) is refused here too, so that no field is left holding a value it does not take. After a
-// refused separator or sign the digits that follow are refused with it, so that "2,5" never
-// becomes 25 nor "-5" 5; any other key ends that. A list that offers only its own entries refuses
-// every typed key, so that no letter picks an entry by its first character.
+// refused separator or sign the rest of the number (its digits and separators) is refused with
+// it, so that "2,5" never becomes 25 nor "-5" 5 (also when they were typed over a selected value);
+// any other key ends that. A list that offers only its own entries refuses every typed key, so that no letter picks
+// an entry by its first character. A field with a length limit refuses what would make it longer.
 class TRefusalTeller : public QObject {
 public:
     /// Allowed: what the field takes, as the hint tells it of a refused text ("%s": that text);
     /// empty for the hint that suits the field's kind.
-    explicit TRefusalTeller(QWidget* field, QString allowed = {}) : QObject(field), FField(field), FAllowed(std::move(allowed)) {}
+    explicit TRefusalTeller(QWidget* field, QString allowed = {}) : QObject(field), FField(field), FAllowed(std::move(allowed))
+    {
+        setObjectName(QLatin1String(TellerName));
+    }
+    /// A field (or cell editor) of one decimal number: Rule answers, for each key, what it takes;
+    /// nothing for a cell that holds no number, where every key passes.
+    void SetDecimalRule(std::function<std::optional<TDecimalRule>()> rule) { FDecimal = std::move(rule); }
+
+    static constexpr const char* TellerName = "RefusalTeller";
+
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut)
@@ -61,22 +126,27 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        QString inserted;
-        if (key->matches(QKeySequence::Paste))
-            inserted = QApplication::clipboard()->text();
-        else if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
-                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            inserted = key->text();
-        const bool digit = !inserted.isEmpty() && inserted.at(0).isDigit() && !key->matches(QKeySequence::Paste);
-        if (!IsModifier(key->key()) && !digit)
+        const bool paste = key->matches(QKeySequence::Paste);
+        const QString inserted = InsertedText(key);
+        // The rest of the number goes with a refused separator or sign: its digits and separators
+        // ("-1,2" where no minus is taken never leaves ",2").
+        const bool rest = inserted.size() == 1 && !paste &&
+                          (inserted.at(0).isDigit() || inserted.at(0) == QLatin1Char(',') || inserted.at(0) == QLatin1Char('.'));
+        if (!IsModifier(key->key()) && !rest)
             FRefusedTail = false;
         if (inserted.isEmpty())
             return false;
+        std::optional<TDecimalRule> decimal;
+        if (FDecimal) {
+            decimal = FDecimal();
+            if (!decimal)
+                return false; // a cell of text
+        }
         // The refusal holds while the field stands as the refused key left it: a click elsewhere in
-        // it or a selection starts the typing afresh.
+        // it or a selection made anew starts the typing afresh.
         if (FRefusedTail) {
             const QLineEdit* line = LineOf(FField);
-            if (line && line->text() == FTailText && line->cursorPosition() == FTailAt && !line->hasSelectedText()) {
+            if (line && line->text() == FTailText && line->cursorPosition() == FTailAt && SelectionOf(line) == FTailSelection) {
                 QApplication::beep(); // the hint of the separator or sign still stands
                 return true;
             }
@@ -85,7 +155,7 @@ public:
         // A list of entries (a pick list) finds an entry by the first letters of its text: a key
         // that begins none is refused.
         if (auto* view = qobject_cast<QAbstractItemView*>(FField); view && view->model()) {
-            if (inserted == QLatin1String(" ") || key->matches(QKeySequence::Paste))
+            if (inserted == QLatin1String(" ") || paste)
                 return false;
             const QAbstractItemModel* model = view->model();
             for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
@@ -108,29 +178,24 @@ public:
         auto* edit = spin ? spin->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(FField);
         if (!edit)
             return false;
-        QString text = edit->text();
-        int at = edit->cursorPosition();
-        if (edit->hasSelectedText()) {
-            at = edit->selectionStart();
-            text.remove(at, edit->selectedText().size());
-        }
-        text.insert(at, inserted);
-        at += int(inserted.size());
+        int at = 0;
+        const QString text = TextWith(edit, inserted, at);
         const QString number = spin ? Unwrapped(spin, text) : text;
         QValidator::State state = QValidator::Acceptable;
         std::optional<std::pair<int, int>> range;
+        QString checked = text;
         if (auto* whole = qobject_cast<QSpinBox*>(FField)) {
             range = {whole->minimum(), whole->maximum()};
-            state = spin->validate(text, at);
+            state = spin->validate(checked, at);
         } else if (spin) {
-            state = spin->validate(text, at);
+            state = spin->validate(checked, at);
+        } else if (decimal) {
+            state = DecimalValidator(decimal->Negative).validate(checked, at);
         } else if (auto* bounds = qobject_cast<const QIntValidator*>(edit->validator())) {
             range = {bounds->bottom(), bounds->top()};
-            state = bounds->validate(text, at);
+            state = bounds->validate(checked, at);
         } else if (const QValidator* validator = edit->validator()) {
-            state = validator->validate(text, at);
-        } else {
-            return false;
+            state = validator->validate(checked, at);
         }
         // A whole number is digits and a sign: a group separator the validator's locale would pass
         // ("2.5" as 25) is refused like a comma.
@@ -141,17 +206,32 @@ public:
         bool isWhole = false;
         const int value = number.trimmed().toInt(&isWhole);
         const bool beyond = range && isWhole && ((value > range->second && value > 0) || (value < range->first && value < 0));
-        if (state != QValidator::Invalid && !beyond)
+        const bool decimalBeyond = state != QValidator::Invalid && decimal && decimal->Ranged && DecimalBeyond(text, *decimal);
+        if (state != QValidator::Invalid && !beyond && !decimalBeyond) {
+            if (HasLengthLimit(edit) && text.size() > edit->maxLength()) {
+                Refuse(LengthRefusal(inserted, edit->maxLength()));
+                return true;
+            }
             return false;
-        if (!FAllowed.isEmpty() && key->matches(QKeySequence::Paste))
+        }
+        if (decimalBeyond)
+            Refuse(FormatText(TextOrFallback(9971, "\"%s\" liegt außerhalb des Bereichs: dieses Feld nimmt Zahlen von %s bis %s auf."),
+                              text.trimmed(), ShownLimit(decimal->Lowest), ShownLimit(decimal->Highest)));
+        else if (decimal && !paste && GroupSeparatorTyped(inserted))
+            Refuse(GroupSeparatorMessage(text)); // "7.5" is no 75
+        else if (!FAllowed.isEmpty() && paste)
             Refuse(PasteRefusal(inserted, text));
         else if (!FAllowed.isEmpty())
             Refuse(FormatText(FAllowed, inserted.trimmed(), {}, {}));
+        else if (decimal && paste)
+            Refuse(PasteRefusal(inserted, text, DecimalAllowed(decimal->Negative)));
+        else if (decimal)
+            Refuse(FormatText(DecimalAllowed(decimal->Negative), inserted.trimmed(), {}, {}));
         else if (range)
             Refuse(FormatText(TextOrFallback(9900, "\"%s\" wurde nicht übernommen: dieses Feld nimmt "
                                                    "ganze Zahlen von %s bis %s auf."),
                               inserted.trimmed(), QString::number(range->first), QString::number(range->second)));
-        else if (key->matches(QKeySequence::Paste))
+        else if (paste)
             Refuse(NoNumberMessage(inserted));
         else
             Refuse(FormatText(TextOrFallback(9880, "\"%s\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf."),
@@ -160,8 +240,18 @@ public:
             FRefusedTail = true;
             FTailText = edit->text();
             FTailAt = edit->cursorPosition();
+            FTailSelection = SelectionOf(edit);
         }
         return true;
+    }
+
+    /// What a decimal-number field takes, as its hint of a refused key says it ("%s": the key).
+    static QString DecimalAllowed(bool negative)
+    {
+        return negative ? TextOrFallback(9941, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus Ziffern mit "
+                                               "höchstens einem Komma und einem Minus am Anfang auf.")
+                        : TextOrFallback(9942, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus Ziffern mit "
+                                               "höchstens einem Komma auf.");
     }
 
 private:
@@ -171,26 +261,51 @@ private:
             return spin->findChild<QLineEdit*>();
         return qobject_cast<QLineEdit*>(field);
     }
+    static std::pair<int, int> SelectionOf(const QLineEdit* line)
+    {
+        return line->hasSelectedText() ? std::pair{line->selectionStart(), int(line->selectedText().size())} : std::pair{-1, 0};
+    }
     static bool IsModifier(int key)
     {
         return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
                key == Qt::Key_AltGr || key == 0;
     }
+    // One number: a minus only in front where it is taken, one decimal separator of the locale.
+    QRegularExpressionValidator& DecimalValidator(bool negative)
+    {
+        auto& validator = negative ? FSigned : FUnsigned;
+        if (!validator) {
+            const QString point = QRegularExpression::escape(QLocale().decimalPoint());
+            validator = std::make_unique<QRegularExpressionValidator>(
+                QRegularExpression((negative ? QStringLiteral("-?") : QString()) + QStringLiteral("[0-9]*(") + point + QStringLiteral("[0-9]*)?")));
+        }
+        return *validator;
+    }
+    // A number half-typed beyond the range: more digits only take it further away. A value between
+    // 0 and a positive lowest is still on its way ("4" to 45).
+    static bool DecimalBeyond(QString text, const TDecimalRule& rule)
+    {
+        text = text.trimmed();
+        if (text.endsWith(QLocale().decimalPoint()))
+            text.chop(QLocale().decimalPoint().size());
+        if (text.isEmpty() || text == QLatin1String("-"))
+            return false;
+        const std::optional<double> value = TypedNumber(text);
+        return value && ((*value > rule.Highest && *value > 0) || (*value < rule.Lowest && *value < 0));
+    }
     // A paste: why it was not put in (no number, or one that would leave none, "-18" behind "-18"),
     // then what the field takes.
-    QString PasteRefusal(const QString& inserted, const QString& result) const
+    QString PasteRefusal(const QString& inserted, const QString& result, const QString& allowed = {}) const
     {
-        const QLineEdit* line = LineOf(FField);
+        const QString whatItTakes = allowed.isEmpty() ? FAllowed : allowed;
         QString pasted = inserted.trimmed();
-        int at = 0;
-        const bool number = line && line->validator() && !pasted.isEmpty()
-                            && line->validator()->validate(pasted, at) == QValidator::Acceptable;
+        const bool number = !pasted.isEmpty() && TypedNumber(pasted).has_value();
         const QString why =
             number ? FormatText(TextOrFallback(9944, "\"%s\" wurde nicht eingefügt: das Feld hielte dann \"%s\", und das ist keine Zahl."),
                                 inserted.trimmed(), result, {})
                    : NoNumberMessage(inserted);
         // What the field takes, as its hint of a typed key says it after the colon.
-        QString takes = FAllowed.mid(FAllowed.indexOf(QStringLiteral(": ")) + 2);
+        QString takes = whatItTakes.mid(whatItTakes.indexOf(QStringLiteral(": ")) + 2);
         if (!takes.isEmpty())
             takes[0] = takes[0].toUpper();
         return why + QLatin1Char(' ') + takes;
@@ -212,15 +327,98 @@ private:
     }
     QWidget* FField;
     QString FAllowed;
+    std::function<std::optional<TDecimalRule>()> FDecimal;
+    std::unique_ptr<QRegularExpressionValidator> FSigned, FUnsigned;
     bool FRefusedTail = false;
     QString FTailText; // the field as the refused key left it
     int FTailAt = 0;
+    std::pair<int, int> FTailSelection{-1, 0};
+};
+
+// The field a key press typed into: a line edit, or the line edit of an editable list (which gets
+// its keys through the list).
+QLineEdit* TypedLine(QObject* receiver, QWidget*& field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(receiver)) {
+        field = line;
+        return line;
+    }
+    if (auto* list = qobject_cast<QComboBox*>(receiver); list && list->isEditable() && list->lineEdit()) {
+        field = list;
+        return list->lineEdit();
+    }
+    return nullptr;
+}
+
+// Tells a key that a field's length limit would drop (see TellLengthLimits); a field with a refusal
+// teller of its own checks its limit there.
+class TLengthTeller : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
+            return false;
+        QWidget* field = nullptr;
+        QLineEdit* line = TypedLine(receiver, field);
+        if (!line || !HasLengthLimit(line) || line->isReadOnly() ||
+            field->findChild<TRefusalTeller*>(QLatin1String(TRefusalTeller::TellerName), Qt::FindDirectChildrenOnly))
+            return false;
+        const QString inserted = InsertedText(static_cast<QKeyEvent*>(event));
+        int at = 0;
+        if (inserted.isEmpty() || TextWith(line, inserted, at).size() <= line->maxLength())
+            return false;
+        QApplication::beep();
+        ShowFieldHint(field, LengthRefusal(inserted, line->maxLength()));
+        return true;
+    }
+};
+
+// Puts a number rule on each line edit that a view's delegates open as a cell editor.
+class TCellEditorWatcher : public QObject {
+public:
+    TCellEditorWatcher(QAbstractItemView* view, std::function<TCellNumber(const QModelIndex&)> kind)
+        : QObject(view), FView(view), FKind(std::move(kind))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ChildPolished)
+            return false;
+        auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(event)->child());
+        if (!editor || editor->findChild<TRefusalTeller*>(QLatin1String(TRefusalTeller::TellerName), Qt::FindDirectChildrenOnly))
+            return false;
+        auto* teller = new TRefusalTeller(editor);
+        QPointer<QAbstractItemView> view = FView;
+        teller->SetDecimalRule([view, editor, kind = FKind]() -> std::optional<TDecimalRule> {
+            if (!view)
+                return std::nullopt;
+            // The cell under the editor; the current one while it is not placed yet.
+            QModelIndex index = view->indexAt(editor->geometry().center());
+            if (!index.isValid())
+                index = view->currentIndex();
+            const TCellNumber number = index.isValid() ? kind(index) : TCellNumber::None;
+            if (number == TCellNumber::None)
+                return std::nullopt;
+            TDecimalRule rule;
+            rule.Negative = number == TCellNumber::Any;
+            return rule;
+        });
+        editor->installEventFilter(teller);
+        return false;
+    }
+
+private:
+    QAbstractItemView* FView;
+    std::function<TCellNumber(const QModelIndex&)> FKind;
 };
 
 } // namespace
 
 void TellRefusedInput(QWidget* field)
 {
+    if (field->findChild<TRefusalTeller*>(QLatin1String(TRefusalTeller::TellerName), Qt::FindDirectChildrenOnly))
+        return; // told once
     auto* teller = new TRefusalTeller(field);
     field->installEventFilter(teller);
     if (auto* list = qobject_cast<QComboBox*>(field); list && !list->isEditable())
@@ -234,19 +432,38 @@ void AcceptOnlyCharacters(QLineEdit* field, const QString& characters)
     TellRefusedInput(field);
 }
 
-void AcceptOnlyDecimalNumber(QLineEdit* field, bool negative)
+void AcceptOnlyDecimalNumber(QLineEdit* field, double lowest, double highest)
 {
-    // One number: a minus only in front, one decimal comma (a point passes, for the field's own
-    // check on leaving to tell rather than "1.5" becoming 15). A typed or pasted text that would
-    // leave anything else is refused at once, with what the field takes.
+    // One number: a minus only in front where the range has negatives, one decimal comma; a point
+    // is refused at the key as the number edit refuses it ("7.5" is never 75), and so is a number
+    // beyond the range. The validator keeps a drop to the same rule.
+    const bool negative = lowest < 0;
     field->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(negative ? QStringLiteral("-?[0-9]*([,.][0-9]*)?") : QStringLiteral("[0-9]*([,.][0-9]*)?")), field));
-    const QString allowed =
-        negative ? TextOrFallback(9941, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus Ziffern mit "
-                                        "höchstens einem Komma und einem Minus am Anfang auf.")
-                 : TextOrFallback(9942, "\"%s\" wurde nicht übernommen: dieses Feld nimmt eine Zahl aus Ziffern mit "
-                                        "höchstens einem Komma auf.");
-    field->installEventFilter(new TRefusalTeller(field, allowed));
+        QRegularExpression((negative ? QStringLiteral("-?") : QString()) + QStringLiteral("[0-9]*(") +
+                           QRegularExpression::escape(QLocale().decimalPoint()) + QStringLiteral("[0-9]*)?")),
+        field));
+    auto* teller = new TRefusalTeller(field);
+    TDecimalRule rule;
+    rule.Negative = negative;
+    rule.Ranged = true;
+    rule.Lowest = lowest;
+    rule.Highest = highest;
+    teller->SetDecimalRule([rule] { return std::optional<TDecimalRule>(rule); });
+    field->installEventFilter(teller);
+}
+
+void AcceptOnlyDecimalNumbersInCells(QAbstractItemView* view, std::function<TCellNumber(const QModelIndex&)> kind)
+{
+    view->viewport()->installEventFilter(new TCellEditorWatcher(view, std::move(kind)));
+}
+
+void TellLengthLimits()
+{
+    static QPointer<TLengthTeller> installed;
+    if (installed || !qApp)
+        return;
+    installed = new TLengthTeller(qApp);
+    qApp->installEventFilter(installed);
 }
 
 void ShowFieldHint(QWidget* field, const QString& text)

@@ -3,10 +3,14 @@
 // A hint below a field that tells the user why a key or a text was not taken, standing until the
 // field loses the focus; every field that refuses a key tells it with this hint.
 
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QString;
 class QWidget;
+
+#include <functional>
 
 namespace environment {
 
@@ -24,9 +28,22 @@ void TellRefusedInput(QWidget* field);
 /// A field typed with Characters only (a temperature: digits, comma, point, minus): any other typed
 /// or pasted text is refused and told, as TellRefusedInput.
 void AcceptOnlyCharacters(QLineEdit* field, const QString& characters);
-/// A field typed with one decimal number (digits, one decimal comma, a minus in front where Negative):
-/// a typed or pasted text that would leave anything else ("-18" pasted behind "-18") is refused at
-/// once and told with what the field takes.
-void AcceptOnlyDecimalNumber(QLineEdit* field, bool negative = true);
+/// A field typed with one decimal number from Lowest to Highest (digits, one decimal comma, a minus in
+/// front where Lowest is negative): a typed or pasted text that would leave anything else ("-18"
+/// pasted behind "-18", "7.5", a number beyond the range) is refused at once and told with what the
+/// field takes; the digits typed after a refused point, comma or minus are refused with it.
+void AcceptOnlyDecimalNumber(QLineEdit* field, double lowest, double highest);
+
+/// What a cell of a grid takes when its editor is a line edit.
+enum class TCellNumber { None, Any, NotNegative };
+/// The line edits that View's delegates open in its cells take, in each cell that Kind names a
+/// number cell, one decimal number as AcceptOnlyDecimalNumber does (no range): a key that would leave
+/// anything else ("1,21,4") is refused at once and told below the cell.
+void AcceptOnlyDecimalNumbersInCells(QAbstractItemView* view, std::function<TCellNumber(const QModelIndex&)> kind);
+
+/// Every line edit with a length limit (also an editable list's) refuses a typed or pasted text that
+/// would make it longer and tells the limit below the field, rather than dropping the characters
+/// silently. One filter on the application; a second call does nothing.
+void TellLengthLimits();
 
 } // namespace environment

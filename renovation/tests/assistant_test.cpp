@@ -909,8 +909,9 @@ TEST_F(Assistant, ThicknessEditTakesWholeCentimetresUpToItsLimit)
         double Stored;
     };
     // A click selects the old value, which the typing replaces; a comma (with the digit after it:
-    // never ten times the thickness), a sign and a fourth digit are refused.
-    const TCase cases[] = {{"12,5", "12", 12}, {"1220", "122", 122}, {"-8", "8", 8}, {"999", "999", 999}};
+    // never ten times the thickness), a sign (with the digit after it: the thickness stays) and a
+    // fourth digit are refused.
+    const TCase cases[] = {{"12,5", "12", 12}, {"1220", "122", 122}, {"-8", "122", 122}, {"999", "999", 999}};
     for (const TCase& c : cases) {
         TypeInto(edit, QString::fromLatin1(c.Typed));
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.Shown)) << c.Typed;

@@ -19,6 +19,7 @@
 #include "modVirRoomType.h"
 
 #include "ApplData.h"
+#include "FieldHint.h"
 #include "GlobalQN.h"
 #include "ToolsQN.h"
 #include "ToolsQNUi.h"
@@ -286,6 +287,20 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
     dbgBauteil->setMinimumHeight(260);
     dbgBauteil->setItemDelegate(new TElementDelegate(this, dbgBauteil->itemDelegate()));
     dbgBauteil->viewport()->installEventFilter(this);
+    // A number cell refuses at the key what would leave no number ("1,21,4", "7.5"), as a number
+    // field does; dimensions, U-values and thicknesses take no minus either. The thermal
+    // conductivity takes a heat-conduction group ("WLG 035") too.
+    environment::AcceptOnlyDecimalNumbersInCells(dbgBauteil, [](const QModelIndex& index) {
+        switch (index.column()) {
+        case colAngrenzTemperatur: return environment::TCellNumber::Any;
+        case colBreite:
+        case colLaenge:
+        case colBruttoFlaecheEinzeln:
+        case colU_Wert:
+        case colDicke: return environment::TCellNumber::NotNegative;
+        default: return environment::TCellNumber::None;
+        }
+    });
     dbgBauteil->OnCanEdit = [this](int column, const controls::TGridColumn&, bool& can) {
         if (can)
             can = CellEditable(dbgBauteil->GetCurrentRow(), column);

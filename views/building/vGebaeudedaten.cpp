@@ -373,7 +373,8 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
         auto* e = new controls::TJustEdit(parent);
         e->setObjectName(QLatin1String(name));
         e->setMaximumWidth(70);
-        environment::AcceptOnlyDecimalNumber(e);
+        // A water temperature of the plant: never below 0 degC, nor beyond what any plant runs at.
+        environment::AcceptOnlyDecimalNumber(e, 0, 200);
         connect(e, &QLineEdit::textChanged, this, [this, e] { HeatGenerationChanged(e); });
         return e;
     };

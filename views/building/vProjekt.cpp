@@ -155,8 +155,8 @@ TfrProjekt::TfrProjekt(QWidget* parent) : QWidget(parent)
     edMittelJahresTemp->setObjectName(QStringLiteral("edMittelJahresTemp"));
     for (controls::TJustEdit* e : {JEdKlima, edMittelJahresTemp}) {
         e->setMaximumWidth(90);
-        // A point passes, so that the exit tells it rather than "1.5" silently becoming 15.
-        environment::AcceptOnlyDecimalNumber(e);
+        // An outdoor temperature: a point, a letter or a number no site has is refused at the key.
+        environment::AcceptOnlyDecimalNumber(e, -60, 60);
         e->installEventFilter(this);
         connect(e, &controls::TEditBase::Exited, this, &TfrProjekt::JEdKlimaExit);
     }
@@ -383,9 +383,8 @@ void TfrProjekt::JEdKlimaExit()
 {
     if (!Active())
         return;
-    // The keys take digits, comma, minus and point, but a paste takes anything: what is no number
-    // ("abc", or "1.5", which would be read as 15) is told, and the stored temperatures are shown
-    // again.
+    // Keys and pastes leave only a number; what still is none (a lone minus) is told, and the
+    // stored temperatures are shown again.
     const std::optional<double> design = environment::TypedNumber(JEdKlima->text());
     const std::optional<double> mean = environment::TypedNumber(edMittelJahresTemp->text());
     if (!design || !mean) {

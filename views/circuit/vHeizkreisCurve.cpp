@@ -1,6 +1,7 @@
 #include "vHeizkreis.h"
 #include "CircuitPageParts.h"
 #include "ControlTypes.h"
+#include "FieldHint.h"
 
 #include "PageTitle.h"
 #include "NamedCurves.h"
@@ -99,6 +100,8 @@ void TfrHeizKreis::BuildCurvePage()
     lowerLayout->addWidget(lblKennl);
     dbGrKenn = Grid("dbGrKenn");
     dbGrKenn->setMinimumHeight(140);
+    // Every point of the curve is a number that is never negative, refused at the key otherwise.
+    environment::AcceptOnlyDecimalNumbersInCells(dbGrKenn, [](const QModelIndex&) { return environment::TCellNumber::NotNegative; });
     lowerLayout->addWidget(dbGrKenn);
     auto* buttons = new QHBoxLayout;
     btnIns = Button("btnIns", environment::TextOrFallback(6032, "Neues anhängen"));

@@ -1,6 +1,7 @@
 #include "vHeizkreis.h"
 #include "CircuitPageParts.h"
 #include "ControlTypes.h"
+#include "FieldHint.h"
 
 #include "PageTitle.h"
 #include "NamedCurves.h"
@@ -277,6 +278,10 @@ void TfrHeizKreis::BuildFittingsPage()
         grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         grid->setColumnWidth(1, 65);
         grid->setItemDelegateForColumn(0, new TFittingKindDelegate(grid == dbGridSondereinbauten, grid));
+        // The kv value refuses at the key what would leave no number or a negative one.
+        environment::AcceptOnlyDecimalNumbersInCells(grid, [](const QModelIndex& index) {
+            return index.column() == 1 ? environment::TCellNumber::NotNegative : environment::TCellNumber::None;
+        });
         grid->setMinimumHeight(84);
         connect(grid, &QTableWidget::cellChanged, this,
                 [this, grid](int row, int column) { FittingCellChanged(grid, row, column); });

@@ -1,6 +1,7 @@
 #include "vTable.h"
 
 #include "StoredEdit.h"
+#include "FieldHint.h"
 
 #include "ViewTexts.h"
 
@@ -112,6 +113,10 @@ TCircuitTable::TCircuitTable(mainwindow::TVireltoMainForm* form, QWidget* parent
                                                                               cxVireltoGrid));
     cxVireltoGrid->setItemDelegateForColumn(colValveType, new TListDelegate(ValveTypes(), cxVireltoGrid));
     cxVireltoGrid->installEventFilter(this);
+    // The radiator's output refuses at the key what would leave no number or a negative one.
+    environment::AcceptOnlyDecimalNumbersInCells(cxVireltoGrid, [](const QModelIndex& index) {
+        return index.column() == colOutput ? environment::TCellNumber::NotNegative : environment::TCellNumber::None;
+    });
     layout->addWidget(cxVireltoGrid);
 
     auto* navigator = new QWidget(this);

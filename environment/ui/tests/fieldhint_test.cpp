@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -57,6 +59,18 @@ std::unique_ptr<QLineEdit> WholeNumberField(int low, int high)
     return field;
 }
 
+// The program's locale while a test runs: a decimal comma, a point between thousands.
+class TGermanNumbers {
+public:
+    TGermanNumbers() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~TGermanNumbers() { QLocale::setDefault(FSaved); }
+    TGermanNumbers(const TGermanNumbers&) = delete;
+    TGermanNumbers& operator=(const TGermanNumbers&) = delete;
+
+private:
+    QLocale FSaved;
+};
+
 } // namespace
 
 // A refused comma or sign takes the digits that follow with it: "2,5" never becomes 25, "-5" never 5;
@@ -75,6 +89,20 @@ TEST(FieldHint, DigitsAfterARefusedSeparatorOrSignAreRefusedToo)
         EXPECT_EQ(field->text(), QString::fromLatin1(c.Stays)) << c.Typed;
         const bool refused = QString::fromLatin1(c.Typed) != QString::fromLatin1(c.Stays);
         EXPECT_EQ(ShownFieldHint(field.get()) != nullptr, refused) << c.Typed;
+    }
+    // Typed over the selected value, as after a click into the field: the selection stays, and so
+    // does the refusal ("-5" over 500 once left 5).
+    const struct {
+        const char* Before;
+        const char* Typed;
+        const char* Stays;
+    } over[] = {{"500", "-5", "500"}, {"500", "2,5", "2"}, {"500", ".5", "500"}, {"500", "75", "75"}};
+    for (const auto& c : over) {
+        auto selected = WholeNumberField(0, 9999);
+        selected->setText(QString::fromLatin1(c.Before));
+        selected->selectAll();
+        QTest::keyClicks(selected.get(), QString::fromLatin1(c.Typed));
+        EXPECT_EQ(selected->text(), QString::fromLatin1(c.Stays)) << c.Before << " <- " << c.Typed;
     }
     // Backspace ends the refusal; digits type again.
     auto field = WholeNumberField(0, 10000);
@@ -155,6 +183,7 @@ TEST(FieldHint, AListTellsATypedLetter)
 // and its hint names what it takes (a minus, a comma), not "digits only".
 TEST(FieldHint, ADecimalFieldRefusesWhatWouldLeaveNoNumberWhenItHappens)
 {
+    const TGermanNumbers german;
     const struct {
         const char* Name;
         const char* Before;
@@ -174,7 +203,7 @@ TEST(FieldHint, ADecimalFieldRefusesWhatWouldLeaveNoNumberWhenItHappens)
     };
     for (const auto& c : cases) {
         QLineEdit field;
-        AcceptOnlyDecimalNumber(&field);
+        AcceptOnlyDecimalNumber(&field, -1000, 1000);
         field.setText(QString::fromUtf8(c.Before));
         field.show();
         field.setFocus();
@@ -218,4 +247,134 @@ TEST(FieldHint, APickListTellsAKeyThatBeginsNoEntry)
     QTest::keyClicks(&list, QStringLiteral("a"));
     EXPECT_TRUE(list.currentItem()->text().startsWith(QStringLiteral("Au"))); // a letter still finds its entry
     EXPECT_EQ(ShownFieldHint(&list), nullptr);
+}
+
+// A decimal field refuses at the key, as the number edit does, a point ("7.5" is no 75, and the 5
+// goes with the point) and a number beyond its range, typed or pasted, and tells it below the field.
+TEST(FieldHint, ADecimalFieldRefusesAPointAndANumberBeyondItsRangeAtTheKey)
+{
+    const TGermanNumbers german;
+    const struct {
+        double Low, High;
+        const char* Before;
+        bool SelectAll;
+        bool Paste;
+        const char* Input;
+        const char* After;
+        const char* Told; // empty: taken without a word
+    } cases[] = {
+        {-60, 60, "", false, false, "7.5", "7", "Tausenderpunkte"},
+        {-60, 60, "", false, true, "7.5", "", "Tausenderpunkte"},
+        {-60, 60, "", false, false, "99999999999", "9", "-60 bis 60"},
+        {-60, 60, "", false, false, "-61", "-6", "-60 bis 60"},
+        {-60, 60, "8", true, true, "75", "8", "-60 bis 60"},
+        {-60, 60, "", false, false, "-59,5", "-59,5", ""},
+        {0, 200, "70", true, false, "-5", "70", "Komma"},
+        {0, 200, "70", true, false, "-1,5", "70", "Komma"}, // the rest of the number goes with the minus
+        {0, 200, "", false, false, "4", "4", ""}, // on its way to 45
+        {0, 200, "", false, false, "201", "20", "0 bis 200"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.Before) + QStringLiteral(" <- ") + QString::fromLatin1(c.Input);
+        QLineEdit field;
+        AcceptOnlyDecimalNumber(&field, c.Low, c.High);
+        field.setText(QString::fromLatin1(c.Before));
+        field.show();
+        field.setFocus();
+        if (c.SelectAll)
+            field.selectAll();
+        if (c.Paste) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.Input));
+            QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(&field, QString::fromLatin1(c.Input));
+        }
+        EXPECT_EQ(field.text(), QString::fromLatin1(c.After)) << name.toStdString();
+        QLabel* hint = ShownFieldHint(&field);
+        EXPECT_EQ(hint != nullptr, *c.Told != '\0') << name.toStdString();
+        if (hint && *c.Told) {
+            EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Told))) << name.toStdString() << ": " << hint->text().toStdString();
+        }
+    }
+}
+
+// A field with a length limit (an address's country, an editable list's text) refuses a key or a
+// paste that would make it longer and says how long it may be; characters are never dropped
+// without a word.
+TEST(FieldHint, AFieldWithALengthLimitTellsTheLimit)
+{
+    TellLengthLimits();
+    QWidget window;
+    auto* country = new QComboBox(&window);
+    country->setEditable(true);
+    country->addItems({QStringLiteral("DE"), QStringLiteral("A")});
+    country->lineEdit()->setMaxLength(10);
+    country->setEditText(QString());
+    auto* free = new QLineEdit(&window);
+    free->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    country->setFocus();
+    QTest::keyClicks(country, QStringLiteral("Deutschland"));
+    EXPECT_EQ(country->currentText(), QStringLiteral("Deutschlan"));
+    QLabel* hint = ShownFieldHint(country);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().startsWith(QStringLiteral("\"d\""))) << hint->text().toStdString();
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("höchstens 10 Zeichen"))) << hint->text().toStdString();
+    // A paste that does not fit is refused whole, not cut.
+    country->lineEdit()->selectAll();
+    QTest::keyClick(country, Qt::Key_Backspace);
+    QApplication::clipboard()->setText(QStringLiteral("Deutschland"));
+    QTest::keyClick(country, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(country->currentText(), QString());
+    ASSERT_NE(ShownFieldHint(country), nullptr);
+    // What fits is taken; a field without a limit takes any length.
+    QTest::keyClicks(country, QStringLiteral("CH"));
+    EXPECT_EQ(country->currentText(), QStringLiteral("CH"));
+    free->setFocus();
+    QTest::keyClicks(free, QString(40, QLatin1Char('x')));
+    EXPECT_EQ(free->text().size(), 40);
+    EXPECT_EQ(ShownFieldHint(free), nullptr);
+}
+
+// The editor a grid opens in a number cell refuses at the key what would leave no number, a second
+// comma ("1,21,4") with the digits after it, and a minus where the cell takes none; a text cell of
+// the same grid takes what is typed.
+TEST(FieldHint, AGridsNumberCellRefusesASecondCommaAtTheKey)
+{
+    const TGermanNumbers german;
+    QTableWidget grid(1, 2);
+    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("1,2")));
+    grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("Wand")));
+    AcceptOnlyDecimalNumbersInCells(&grid, [](const QModelIndex& index) {
+        return index.column() == 0 ? TCellNumber::NotNegative : TCellNumber::None;
+    });
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    const auto editorOf = [&grid]() -> QLineEdit* {
+        for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const struct {
+        int Column;
+        const char* Typed;
+        const char* After;
+        bool Told;
+    } cases[] = {{0, "1,21,4", "1,21", true}, {0, "-5", "", true}, {0, "7.5", "7", true},
+                 {0, "12,5", "12,5", false}, {1, "1,21,4 ab", "1,21,4 ab", false}};
+    for (const auto& c : cases) {
+        grid.setCurrentCell(0, c.Column);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QLineEdit* editor = editorOf();
+        ASSERT_NE(editor, nullptr) << c.Typed;
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.After)) << c.Typed;
+        EXPECT_EQ(ShownFieldHint(editor) != nullptr, c.Told) << c.Typed;
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
 }

@@ -221,9 +221,9 @@ TEST_F(CatalogForm, PowerBoundsAreWholeKilowattsTypedOverTheirValue)
         const char* Shown;
         int Bound;
     };
-    // A click selects the bound, which the typing replaces; a sign is refused, and so is a comma
-    // with the digit after it (never ten times the bound).
-    const TCase cases[] = {{"10", "10", 10}, {"-8", "8", 8}, {"1,5", "1", 1}};
+    // A click selects the bound, which the typing replaces; a sign is refused with the digit after
+    // it (the bound stays), and so is a comma with the digit after it (never ten times the bound).
+    const TCase cases[] = {{"10", "10", 10}, {"-8", "10", 10}, {"1,5", "1", 1}};
     QApplication::setActiveWindow(Form.get());
     auto* to = Find<QLineEdit>("numedQmax");
     // The user clicks into the field from another one, types, and leaves it.

@@ -283,15 +283,23 @@ TEST_F(BuildingPageTest, PlantTypeAndHeatGenerationAreWrittenAtOnce)
     TypeInto(Find<controls::TJustEdit>(page, "JEdRueck"), QStringLiteral("55,5"));
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select MaxTemper from Anlage")).toDouble(), 70.0);
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 55.5);
-    // A point is no decimal separator: "6.5" once became 65 degC. What is no number is not written,
-    // and the status bar says why until the text is a number again.
+    // A point is no decimal separator: "6.5" once became 65 degC. The point is refused at the key,
+    // with the digit after it, and told below the field, as the number edit tells it; a temperature
+    // no plant runs at is refused there too.
     auto* rueck = Find<controls::TJustEdit>(page, "JEdRueck");
     TypeInto(rueck, QStringLiteral("6.5"));
-    EXPECT_EQ(rueck->text(), QStringLiteral("6.5"));
+    EXPECT_EQ(rueck->text(), QStringLiteral("6"));
+    ASSERT_NE(environment::ShownFieldHint(rueck), nullptr);
+    EXPECT_TRUE(environment::ShownFieldHint(rueck)->text().contains(QStringLiteral("Tausenderpunkte")))
+        << environment::ShownFieldHint(rueck)->text().toStdString();
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 6.0);
-    EXPECT_TRUE(Form->StatusText().contains(QStringLiteral("Tausenderpunkte"))) << Form->StatusText().toStdString();
-    QTest::keyClick(rueck, Qt::Key_Backspace);
-    QTest::keyClick(rueck, Qt::Key_Backspace);
+    TypeInto(rueck, QStringLiteral("99999999999"));
+    EXPECT_EQ(rueck->text(), QStringLiteral("99"));
+    ASSERT_NE(environment::ShownFieldHint(rueck), nullptr);
+    EXPECT_TRUE(environment::ShownFieldHint(rueck)->text().contains(QStringLiteral("0 bis 200")))
+        << environment::ShownFieldHint(rueck)->text().toStdString();
+    EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 99.0);
+    TypeInto(rueck, QStringLiteral("6"));
     QTest::keyClicks(rueck, QStringLiteral(",5"));
     EXPECT_DOUBLE_EQ(ReadBack(File, QStringLiteral("select RuckTemper from Anlage")).toDouble(), 6.5);
     EXPECT_EQ(Form->StatusText(), QString());

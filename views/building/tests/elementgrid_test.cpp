@@ -1,3 +1,4 @@
+#include "FieldHint.h"
 #include "Pictures.h"
 #include "ElementGridTestSupport.h"
 
@@ -11,6 +12,8 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -211,15 +214,39 @@ TEST_F(ElementGridTest, ATypedPointIsNoThousandsSeparatorAndTheNeighbourTemperat
     TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
     TypeKeys(0, TfraTabellen::colU_Wert, QStringLiteral("0,3"));
     const QList<QStringList> before = Rows();
+    // Refused at the key and told below the cell, as in a number field, with the rest of the number:
+    // the cell holds what came before the point or the minus; Esc leaves the row as it was.
     const struct {
         int Column;
         const char* Text;
-    } refused[] = {{TfraTabellen::colU_Wert, "0.350"}, {TfraTabellen::colBreite, "2.500"}, {TfraTabellen::colU_Wert, "-1,2"}};
+        const char* Held; // empty: the cell's value, still selected
+        const char* Told;
+    } refused[] = {{TfraTabellen::colU_Wert, "0.350", "0", "Tausenderpunkte"},
+                   {TfraTabellen::colBreite, "2.500", "2", "Tausenderpunkte"},
+                   {TfraTabellen::colU_Wert, "-1,2", "", "Komma"},
+                   {TfraTabellen::colLaenge, "1,21,4", "1,21", "Komma"}};
     for (const auto& c : refused) {
-        TypeKeys(0, c.Column, QString::fromUtf8(c.Text));
+        Grid->setFocus();
+        Grid->setCurrentIndex(Grid->model()->index(0, c.Column));
+        QTest::keyClick(Grid, Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr) << c.Text;
+        line->selectAll();
+        const QString shown = line->text();
+        QTest::keyClicks(line, QString::fromUtf8(c.Text));
+        EXPECT_EQ(line->text(), *c.Held ? QString::fromUtf8(c.Held) : shown) << c.Text;
+        const QLabel* hint = environment::ShownFieldHint(line);
+        ASSERT_NE(hint, nullptr) << c.Text << ": not told at the key";
+        EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Told))) << hint->text().toStdString();
+        QTest::keyClick(line, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_EQ(Rows(), before) << c.Text;
-        EXPECT_TRUE(Grid->Model()->LastRefusal().contains(QString::fromUtf8(c.Text))) << Grid->Model()->LastRefusal().toStdString();
     }
+    // Taken by Tab, the cell stores what it held, nothing else.
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,51,9"));
+    EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Laenge")).toDouble(), 2.51);
+    TypeKeys(0, TfraTabellen::colLaenge, QStringLiteral("2,5"));
+    ASSERT_EQ(Rows(), before);
     // 0.3 W/m2K x 10 m2 x (20 - (-12)) K, not a thousand times that.
     EXPECT_NEAR(ElementColumn(1, QStringLiteral("TransmissionsWaermeVerlust")).toDouble(), 96.0, 1e-6);
 
@@ -230,9 +257,8 @@ TEST_F(ElementGridTest, ATypedPointIsNoThousandsSeparatorAndTheNeighbourTemperat
     EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("AngrenzTemperatur")).toDouble(), 18.5);
 }
 
-// Letters typed or pasted into a number cell, a point as thousands separator, a negative value: the
-// user is shown why in a box, the file keeps the old value and the catalogue mark, and the room's
-// load stays as it was.
+// Letters typed or pasted into a number cell, a negative value: refused at the key and told below
+// the cell, the file keeps the old value and the catalogue mark, and the room's load stays as it was.
 TEST_F(ElementGridTest, ARefusedCellTextIsShownAndChangesNeitherTheFileNorTheRoomsLoad)
 {
     ShowElements();
@@ -256,21 +282,43 @@ TEST_F(ElementGridTest, ARefusedCellTextIsShownAndChangesNeitherTheFileNorTheRoo
         {TfraTabellen::colU_Wert, "abc", false},  {TfraTabellen::colU_Wert, "abc", true},
         {TfraTabellen::colBreite, "vier", false}, {TfraTabellen::colLaenge, "x", true},
         {TfraTabellen::colBruttoFlaecheEinzeln, "abc", false},
-        {TfraTabellen::colU_Wert, "0.350", false}, {TfraTabellen::colU_Wert, "-1,2", false},
-        {TfraTabellen::colBreite, "-5", false},
+        {TfraTabellen::colU_Wert, "-1,2", false}, {TfraTabellen::colBreite, "-5", false},
     };
     for (const auto& c : refused) {
         const QString text = QString::fromUtf8(c.Text);
         const qsizetype shown = ShownMessages().size();
-        if (c.Pasted)
-            PasteInto(0, c.Column, text);
-        else
-            TypeKeys(0, c.Column, text);
-        const QStringList messages = ShownMessages();
-        ASSERT_EQ(messages.size(), shown + 1) << c.Text << ": the user was not told";
-        EXPECT_TRUE(messages.last().contains(QLatin1Char('"') + text + QLatin1Char('"'))
-                    || messages.last().contains(QLatin1Char('(') + text + QLatin1Char(')')))
-            << messages.last().toStdString();
+        // Refused at the key (or the paste) and told below the cell, where the user types.
+        bool hinted = false;
+        const auto watch = [&hinted] {
+            if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                hinted = hinted || environment::ShownFieldHint(line);
+        };
+        if (c.Pasted) {
+            Grid->setFocus();
+            Grid->setCurrentIndex(Grid->model()->index(0, c.Column));
+            QTest::keyClick(Grid, Qt::Key_F2);
+            auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(line, nullptr);
+            line->selectAll();
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+            watch();
+            QTest::keyClick(line, Qt::Key_Tab);
+        } else {
+            Grid->setFocus();
+            Grid->setCurrentIndex(Grid->model()->index(0, c.Column));
+            QTest::keyClick(Grid, Qt::Key_F2);
+            auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(line, nullptr);
+            line->selectAll();
+            for (const QChar ch : text) {
+                QTest::keyClick(line, ch.toLatin1());
+                watch();
+            }
+            QTest::keyClick(line, Qt::Key_Tab);
+        }
+        EXPECT_TRUE(hinted) << c.Text << ": the user was not told";
+        EXPECT_EQ(ShownMessages().size(), shown) << c.Text << ": told once, below the cell";
         EXPECT_EQ(Rows(), before) << c.Text;
         EXPECT_EQ(mark.data().toString(), QStringLiteral("AW1 e U=0.35")) << c.Text;
     }

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "JustEdit.h"
+#include "ToolsQN.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -113,6 +114,39 @@ TEST_F(ProjectPageTest, OwnerFieldsAreWrittenAtOnceWithinTheirColumnWidths)
     EXPECT_EQ(OwnerColumn(QStringLiteral("Title")).toString(), QStringLiteral("Frau"));
 }
 
+// A field as long as its column takes no more, and says so at the key that would go beyond it
+// ("Deutschland" into the country once lost its last letter without a word); the file holds what
+// the field shows.
+TEST_F(ProjectPageTest, AKeyBeyondAFieldsLengthIsToldWithTheLimit)
+{
+    ShowProject();
+    const struct {
+        const char* Field;
+        const char* Column;
+        const char* Typed;
+        const char* Kept;
+        const char* Told;
+    } cases[] = {
+        {"cmbCountry", "Country", "Deutschland", "Deutschlan", "höchstens 10 Zeichen"},
+        {"eZip", "Zip", "D-34117-1234", "D-34117-12", "höchstens 10 Zeichen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field);
+        QWidget* field = Find<QWidget>(ProjectPage(), c.Field);
+        auto* list = qobject_cast<QComboBox*>(field);
+        QLineEdit* line = list ? list->lineEdit() : qobject_cast<QLineEdit*>(field);
+        ASSERT_NE(line, nullptr);
+        field->setFocus();
+        line->selectAll();
+        QTest::keyClicks(field, QLatin1String(c.Typed));
+        EXPECT_EQ(line->text(), QLatin1String(c.Kept));
+        const QLabel* hint = environment::ShownFieldHint(field);
+        ASSERT_NE(hint, nullptr) << "a dropped letter is told";
+        EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Told))) << hint->text().toStdString();
+        EXPECT_EQ(OwnerColumn(QLatin1String(c.Column)).toString(), QLatin1String(c.Kept));
+    }
+}
+
 // A project file that refuses writes (a folder made read-only while the project is open): every
 // refused key is told, and once its handling is done the field shows what the file holds, never
 // what was typed.
@@ -154,24 +188,48 @@ TEST_F(ProjectPageTest, LeavingATemperatureStoresBothAndKeysOtherThanNumbersAreD
     EXPECT_GE(ProjectColumn(QStringLiteral("LastChange")).toDouble(), changedBefore);
 }
 
-TEST_F(ProjectPageTest, APastedTemperatureWithAPointIsToldAndTheStoredOneStays)
+// A point is no decimal comma: typed, it is refused at the key with the digit after it; pasted
+// ("-1.5" by the edit menu), the paste is refused whole; so is a number no site has. Each is told
+// below the field, as the number edit tells it, and the file holds what the field shows.
+TEST_F(ProjectPageTest, ATemperatureWithAPointOrBeyondItsRangeIsRefusedAtTheKey)
 {
     ShowProject();
-    environment::TRecordingMessageDialogs dialogs;
-    QLineEdit* design = Find<QLineEdit>(ProjectPage(), "JEdKlima");
-    const double stored = calc::CurrentProject()->DesignOutdoorTemperature();
-    design->setFocus();
-    design->selectAll();
-    ASSERT_EQ(QApplication::focusWidget(), design);
-    QApplication::clipboard()->setText(QStringLiteral("-1.5"));
-    Form->Command(QStringLiteral("EditPaste1"))->trigger(); // the edit menu's paste
-    ASSERT_EQ(design->text(), QStringLiteral("-1.5"));
-    Find<QLineEdit>(ProjectPage(), "eNote")->setFocus();
-    ASSERT_EQ(dialogs.Requests.size(), 1);
-    EXPECT_TRUE(dialogs.Requests[0].Msg.contains(QStringLiteral("-1.5")));
-    EXPECT_DOUBLE_EQ(ProjectColumn(QStringLiteral("Normaussentemperatur")).toDouble(), stored);
-    EXPECT_DOUBLE_EQ(calc::CurrentProject()->DesignOutdoorTemperature(), stored);
-    EXPECT_EQ(design->text(), QLocale().toString(stored, 'g', 15));
+    const struct {
+        const char* Field;
+        const char* Column;
+        const char* Text;
+        bool Pasted;
+        const char* Shown; // empty: the field shows what it showed
+        const char* Told;
+    } cases[] = {
+        {"JEdKlima", "Normaussentemperatur", "-1.5", true, "", "Tausenderpunkte"},
+        {"edMittelJahresTemp", "JahresmittelAussentemp", "7.5", false, "7", "Tausenderpunkte"},
+        {"edMittelJahresTemp", "JahresmittelAussentemp", "99999999999", false, "9", "-60 bis 60"},
+        {"JEdKlima", "Normaussentemperatur", "-99", false, "-9", "-60 bis 60"},
+    };
+    for (const auto& c : cases) {
+        environment::TRecordingMessageDialogs dialogs;
+        auto* edit = Find<QLineEdit>(ProjectPage(), c.Field);
+        const QString shown = edit->text();
+        if (c.Pasted) {
+            edit->setFocus();
+            edit->selectAll();
+            ASSERT_EQ(QApplication::focusWidget(), edit);
+            QApplication::clipboard()->setText(QLatin1String(c.Text));
+            Form->Command(QStringLiteral("EditPaste1"))->trigger(); // the edit menu's paste
+        } else {
+            TypeInto(edit, QLatin1String(c.Text));
+        }
+        const QString expected = *c.Shown ? QLatin1String(c.Shown) : shown;
+        EXPECT_EQ(edit->text(), expected) << c.Text;
+        const QLabel* hint = environment::ShownFieldHint(edit);
+        ASSERT_NE(hint, nullptr) << c.Text;
+        EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Told))) << hint->text().toStdString();
+        Find<QLineEdit>(ProjectPage(), "eNote")->setFocus();
+        EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Text;
+        EXPECT_DOUBLE_EQ(ProjectColumn(QLatin1String(c.Column)).toDouble(), *environment::TypedNumber(expected)) << c.Text;
+        EXPECT_EQ(edit->text(), expected) << c.Text;
+    }
 }
 
 // Text that is no number is told, pasted at once by the edit menu's paste, typed when the field is
@@ -187,7 +245,8 @@ TEST_F(ProjectPageTest, ATemperatureThatIsNoNumberIsToldAndTheStoredOneStays)
     } cases[] = {
         {"edMittelJahresTemp", "JahresmittelAussentemp", "abc", true, "\"abc\" ist keine Zahl"},
         {"JEdKlima", "Normaussentemperatur", "12a", true, "\"12a\" ist keine Zahl"},
-        {"edMittelJahresTemp", "JahresmittelAussentemp", "8.5", false, "Tausenderpunkte"},
+        {"edMittelJahresTemp", "JahresmittelAussentemp", "8.5", true, "Tausenderpunkte"},
+        {"JEdKlima", "Normaussentemperatur", "-", false, "\"-\" ist keine Zahl"},
     };
     ShowProject();
     for (const auto& c : cases) {

@@ -62,6 +62,23 @@ protected:
     }
 
     // Opens the cell editor of a grid, types the text and confirms it with Return.
+    // Opens a cell's editor, types Text key by key over what it shows and answers the editor, still
+    // open (nullptr when none opened).
+    static QLineEdit* TypeIntoEditor(QTableWidget* grid, int row, int column, const QString& text)
+    {
+        grid->setCurrentCell(row, column);
+        grid->editItem(grid->item(row, column));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        if (!editor)
+            return nullptr;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+
     static void TypeCell(QTableWidget* grid, int row, int column, const QString& text)
     {
         grid->setCurrentCell(row, column);

@@ -1,3 +1,4 @@
+#include "FieldHint.h"
 #include "ViewTestSupport.h"
 #include "QtPrinters.h"
 #include "QtWarnings.h"
@@ -726,10 +727,16 @@ TEST_F(CircuitPage, AGroupSeparatorTypedIntoTheKvOrCurveGridIsRefusedAndTheValue
         else
             Page->SetActivePage(Page->tabKennlinie);
         Dialogs.Requests.clear();
-        TypeCell(t.Grid, 0, t.Column, QString::fromLatin1(t.Typed));
-        ASSERT_EQ(Dialogs.Requests.size(), 1) << t.Name;
-        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QString::fromLatin1(t.Typed))) << t.Name;
-        EXPECT_FALSE(Dialogs.Requests[0].Msg.contains(QStringLiteral("eingefügt"))) << t.Name << ": typed, not pasted";
+        // Refused at the key with the rest of the number, and told below the cell; Esc keeps the value.
+        QLineEdit* editor = TypeIntoEditor(t.Grid, 0, t.Column, QString::fromLatin1(t.Typed));
+        ASSERT_NE(editor, nullptr) << t.Name;
+        EXPECT_NE(editor->text(), QString::fromLatin1(t.Typed)) << t.Name;
+        EXPECT_FALSE(editor->text().contains(QLatin1Char('.'))) << t.Name;
+        ASSERT_NE(environment::ShownFieldHint(editor), nullptr) << t.Name << ": not told at the key";
+        EXPECT_TRUE(environment::ShownFieldHint(editor)->text().contains(QLatin1Char('"'))) << t.Name;
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(Dialogs.Requests.isEmpty()) << t.Name;
         EXPECT_EQ(Column(t.Stored).toDouble(), t.Kept) << t.Name;
         EXPECT_EQ(t.Grid->item(0, t.Column)->text(), QString::fromLatin1(t.Shown)) << t.Name;
     }

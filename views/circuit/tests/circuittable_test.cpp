@@ -1,3 +1,4 @@
+#include "FieldHint.h"
 #include "ViewTestSupport.h"
 #include "QtWarnings.h"
 #include "RestoreOnExit.h"
@@ -114,8 +115,8 @@ TEST_F(CircuitTable, RatedOutputDerivesTheRoomLoadAndOtherMakersShowAsHeimeier)
     EXPECT_EQ(room->NormHeizlast, 1500.0);
 }
 
-// "1.500" or letters typed for a rated output are refused with a message: the radiator keeps its
-// output, and the append row makes no room for them.
+// "1.500", letters or a minus typed for a rated output are refused at the key and told below the
+// cell: the radiator keeps its output, and the append row makes no room for them.
 TEST_F(CircuitTable, AGroupSeparatorLettersOrANegativeNumberTypedAsOutputAreRefusedAndTheOutputKept)
 {
     testsupport::TDefaultLocaleGuard restoreLocale;
@@ -132,9 +133,14 @@ TEST_F(CircuitTable, AGroupSeparatorLettersOrANegativeNumberTypedAsOutputAreRefu
     for (const auto& [row, typed] : {std::pair{0, "0.750"}, std::pair{1, "2.500"}, std::pair{0, "abc"}, std::pair{1, "x"},
                                      std::pair{0, "-500"}, std::pair{1, "-5"}}) {
         Dialogs.Requests.clear();
-        TypeCell(row, TCircuitTable::colOutput, QString::fromLatin1(typed));
-        ASSERT_EQ(Dialogs.Requests.size(), 1) << typed;
-        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(QString::fromLatin1(typed))) << typed;
+        // Refused at the key with the rest of the number, and told below the cell; Esc keeps the output.
+        QLineEdit* editor = TypeIntoEditor(Table->cxVireltoGrid, row, TCircuitTable::colOutput, QString::fromLatin1(typed));
+        ASSERT_NE(editor, nullptr) << typed;
+        EXPECT_NE(editor->text(), QString::fromLatin1(typed)) << typed;
+        ASSERT_NE(environment::ShownFieldHint(editor), nullptr) << typed << ": not told at the key";
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(Dialogs.Requests.isEmpty()) << typed;
         EXPECT_EQ(r->NormLeistung75_65_20, 1500.0) << typed;
         EXPECT_EQ(Column(output).toDouble(), 1500.0) << typed;
         EXPECT_EQ(Circuit->Rooms().Count(), 1) << typed;
