@@ -115,6 +115,11 @@ bool CurrentProjectHolds(const TModelVirCore* object)
     return false;
 }
 
+bool CurrentProjectHolds(const TModelVirCore* object, const TGuid& guid)
+{
+    return CurrentProjectHolds(object) && object->GetGuid() == guid;
+}
+
 void SetCurrentProject(std::unique_ptr<TModelVirProject> project)
 {
     if (gCurrentProject && gCurrentProject->IsOpen())

@@ -159,6 +159,9 @@ TModelVirProject* CurrentProject();
 // closed): it asks here before it reads the object, and only the address is compared, so a freed
 // object is never read.
 bool CurrentProjectHolds(const TModelVirCore* object);
+// The same, and the object is still the one that carried guid when it was kept: a gone object's
+// memory may hold an object made later, which the address alone takes for the one kept.
+bool CurrentProjectHolds(const TModelVirCore* object, const TGuid& guid);
 // Frees the open project (closing it first when still connected) and makes project the open one.
 void SetCurrentProject(std::unique_ptr<TModelVirProject> project);
 

@@ -137,8 +137,11 @@ std::vector<TComparisonRow> CircuitComparisonRows(const calc::TModelVirCircuit& 
 {
     const bool controlled = IsControlled(original) || IsControlled(variant);
     // A circuit whose calculation failed holds an attempt's numbers: none is printed as a result.
+    // Nor are they beside a pump whose head the calculation did not give: the column says once for
+    // all its rows that the circuit is not calculated, never "not calculated" beside numbers.
     const auto result = [](const calc::TModelVirCircuit& circuit, const QString& text) {
-        return circuit.ResultFailed() ? NotCalculatedText() : text;
+        const bool headMissing = circuit.HasPump && !HeadCalculated(CalculatedHead(circuit));
+        return circuit.ResultFailed() || headMissing ? NotCalculatedText() : text;
     };
     const auto both = [&result, &original, &variant](const std::function<QString(const calc::TModelVirCircuit&)>& text) {
         return std::pair{result(original, text(original)), result(variant, text(variant))};

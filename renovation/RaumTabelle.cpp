@@ -83,15 +83,18 @@ void ProposeConvectors(calc::TModelVirBuilding& building)
 
 TRaumTabelleDataSource::TRaumTabelleDataSource(calc::TModelVirBuilding* variant, calc::TModelVirBuilding* original,
                                                QObject* parent)
-    : QAbstractTableModel(parent), FVariant(variant), FOriginal(original), FRowCount(RadiatorRows(variant))
+    : QAbstractTableModel(parent), FVariant(variant), FOriginal(original),
+      FVariantGuid(variant ? variant->GetGuid() : environment::TGuid()),
+      FOriginalGuid(original ? original->GetGuid() : environment::TGuid()), FRowCount(RadiatorRows(variant))
 {
 }
 
-calc::TModelVirRadiator* TRaumTabelleDataSource::RadiatorAt(calc::TModelVirBuilding* building, int row)
+calc::TModelVirRadiator* TRaumTabelleDataSource::RadiatorAt(calc::TModelVirBuilding* building,
+                                                            const environment::TGuid& guid, int row)
 {
     // The other assistant's table may still paint while a variant it shows is made afresh: a
-    // building the project no longer holds is never read.
-    if (!building || row < 0 || !calc::CurrentProjectHolds(building))
+    // building the project no longer holds is never read, nor one made later in its memory.
+    if (!building || row < 0 || !calc::CurrentProjectHolds(building, guid))
         return nullptr;
     for (calc::TModelVirCore* item : building->Circuits()) {
         auto* circuit = static_cast<calc::TModelVirCircuit*>(item);
@@ -105,12 +108,12 @@ calc::TModelVirRadiator* TRaumTabelleDataSource::RadiatorAt(calc::TModelVirBuild
 
 calc::TModelVirRadiator* TRaumTabelleDataSource::VariantRadiator(int row) const
 {
-    return RadiatorAt(FVariant, row);
+    return RadiatorAt(FVariant, FVariantGuid, row);
 }
 
 calc::TModelVirRadiator* TRaumTabelleDataSource::OriginalRadiator(int row) const
 {
-    return FOriginal ? RadiatorAt(FOriginal, row) : VariantRadiator(row);
+    return FOriginal ? RadiatorAt(FOriginal, FOriginalGuid, row) : VariantRadiator(row);
 }
 
 int TRaumTabelleDataSource::rowCount(const QModelIndex& parent) const

@@ -4,6 +4,8 @@
 // the renovation, after it, and with the proposed replacement convector, which the user may take
 // instead of the new radiator row by row. Also the convector proposals themselves.
 
+#include "Guid.h"
+
 #include <QAbstractTableModel>
 
 namespace calc {
@@ -61,11 +63,15 @@ public:
     calc::TModelVirRadiator* OriginalRadiator(int row) const;
 
 private:
-    static calc::TModelVirRadiator* RadiatorAt(calc::TModelVirBuilding* building, int row);
+    static calc::TModelVirRadiator* RadiatorAt(calc::TModelVirBuilding* building, const environment::TGuid& guid, int row);
     QString CellText(int row, int column) const;
 
     calc::TModelVirBuilding* FVariant = nullptr;
     calc::TModelVirBuilding* FOriginal = nullptr;
+    // Who the buildings were when the table was made: a building made later in a gone one's memory
+    // is not theirs.
+    environment::TGuid FVariantGuid;
+    environment::TGuid FOriginalGuid;
     int FRowCount = 0;
 };
 

@@ -245,7 +245,7 @@ void TFrSanierAssist::Detach()
     if (cGRaumTabelle)
         cGRaumTabelle->setModel(nullptr);
     FRoomSource.reset();
-    FPresets = nullptr;
+    KeepPresets(nullptr);
     FBuilding = nullptr;
     FOriginal = nullptr;
     HeatPump = nullptr;
@@ -259,14 +259,20 @@ void TFrSanierAssist::Detach()
     ClearHeatPumpPages();
 }
 
+void TFrSanierAssist::KeepPresets(calc::TModelVirSanierung* presets)
+{
+    FPresets = presets;
+    FPresetsGuid = presets ? presets->GetGuid() : environment::TGuid();
+}
+
 // --- Start ----------------------------------------------------------------------------------------
 
 void TFrSanierAssist::Start(int mode, calc::TModelVirBuilding* building)
 {
     // The panel and the tab each keep the presets of their last run; a command since may have deleted
     // them with their variant (deleted, or made afresh by the other).
-    if (FPresets && !calc::CurrentProjectHolds(FPresets))
-        FPresets = nullptr;
+    if (FPresets && !calc::CurrentProjectHolds(FPresets, FPresetsGuid))
+        KeepPresets(nullptr);
     FLoading = true;
     StopChartSteps(); // a classification of an earlier start is of no use now
     FMode = mode;
@@ -328,7 +334,7 @@ void TFrSanierAssist::StartNewRun(int mode, calc::TModelVirProject* project)
     // Presets of an earlier run that was left without Apply never got a building or a row.
     if (FPresets && !FPresets->ExistingPresets && !FPresets->Building && FPresets->Project == project && project)
         project->RenovationPresets.Remove(FPresets);
-    FPresets = project ? project->NewOwned<calc::TModelVirSanierung>() : nullptr;
+    KeepPresets(project ? project->NewOwned<calc::TModelVirSanierung>() : nullptr);
     if (mode == 4) {
         cbDaemmungKopie->show();
         cbDaemmungKopie->setChecked(true);
@@ -357,9 +363,9 @@ void TFrSanierAssist::StartNewRun(int mode, calc::TModelVirProject* project)
 
 void TFrSanierAssist::StartOnStoredPresets(int mode, calc::TModelVirBuilding* building)
 {
-    FPresets = building && building->RenovationPresets().Count() > 0
-                   ? building->RenovationPresets().Item<calc::TModelVirSanierung>(0)
-                   : nullptr;
+    KeepPresets(building && building->RenovationPresets().Count() > 0
+                    ? building->RenovationPresets().Item<calc::TModelVirSanierung>(0)
+                    : nullptr);
     for (QWidget* p : {tabKessel, tabHK, TabWE, tabUP, tabHKUe})
         ShowPageTab(p, true);
     if (FPresets) {
@@ -753,7 +759,7 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
     cGRaumTabelle->setModel(nullptr);
     FRoomSource.reset();
     calc::TModelVirSanierung* oldPresets = FPresets;
-    FPresets = nullptr;
+    KeepPresets(nullptr);
     const bool startedOnOld = FBuilding == old;
     if (startedOnOld)
         FBuilding = nullptr; // freed with the delete below
@@ -762,14 +768,14 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
             FBuilding = old;
         // The file refused the delete (told): the variant stays as it is, with its presets and table.
         delete project->RenovationPresets.Extract(presets);
-        FPresets = oldPresets;
+        KeepPresets(oldPresets);
         FRoomSource = std::make_unique<TRaumTabelleDataSource>(old, FOriginal);
         cGRaumTabelle->setModel(FRoomSource.get());
         ApplyBusy = false;
         FApplyFailed = true;
         return false;
     }
-    FPresets = presets;
+    KeepPresets(presets);
     if (!FPresets->CreateVariantBuilding(source)) {
         ApplyBusy = false;
         return false;
@@ -787,6 +793,7 @@ bool TFrSanierAssist::RecreateVariant(calc::TModelVirProject* project)
 bool TFrSanierAssist::InsertPresets()
 {
     FPresets->AddToBuilding();
+    KeepPresets(FPresets); // the row's identity
     if (FPresets->Insert())
         return true;
     // Refused (the user was told): the presets leave the variant again, and Apply stops.
@@ -859,7 +866,7 @@ void TFrSanierAssist::btnExitClick()
     if (FMode == 4 && !cbDaemmungKopie->isChecked() && FPresets) {
         // The presets of an insulation without copy never become a row.
         FPresets->Project->RenovationPresets.Remove(FPresets);
-        FPresets = nullptr;
+        KeepPresets(nullptr);
         hasBuilding = false;
     }
     environment::Log().Write(3, environment::lkInfo, QStringLiteral("TFrSanierAssist.btnExitClick"));

@@ -288,7 +288,11 @@ private:
 
     IAssistHost& FHost;
     int FMode = 0;
+    // The run's presets, and who they were when last set or given their row: presets made later in
+    // a gone one's memory are not the run's.
+    void KeepPresets(calc::TModelVirSanierung* presets);
     calc::TModelVirSanierung* FPresets = nullptr;
+    environment::TGuid FPresetsGuid;
     calc::TModelVirBuilding* FBuilding = nullptr;
     calc::TModelVirBuilding* FOriginal = nullptr;
     std::unique_ptr<TRaumTabelleDataSource> FRoomSource;

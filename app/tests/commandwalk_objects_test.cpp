@@ -4,7 +4,8 @@
 // original of a variant deleted; the renovation assistant to "Fertig" and again on its variant (made
 // afresh), the variant's evaluation and its delete, which leave the original and a sibling variant as
 // they were, and a variant made afresh whose copy the file refuses; each page in front while a command
-// deletes its object; a new row of the circuit table; and all of it once more with a project file that refuses
+// deletes its object; each page, also with an edit the file refused, while its object's memory holds
+// another object; a new row of the circuit table; and all of it once more with a project file that refuses
 // every write, as on a read-only medium, where every command is told. After each, every node is visited (the
 // pages show what the file holds), every reference of the file names an existing object of the right
 // building, and closing the project writes nothing.
@@ -12,6 +13,8 @@
 #include "CommandWalkSupport.h"
 
 #include "RenovationPages.h"
+#include "RaumTabelle.h"
+#include "vGebaeudedaten.h"
 #include "vHeizkreis.h"
 #include "vRaum.h"
 #include "vSanierungAssistent.h"
@@ -104,6 +107,19 @@ protected:
     // table, then "Fertig". The variant it made, or nullptr.
     calc::TModelVirBuilding* RunAssistantToFertig(calc::TModelVirBuilding& building)
     {
+        renovation::TFrSanierAssist* assistant = AssistantAtItsRadiatorTable(building);
+        if (!assistant)
+            return nullptr;
+        QTest::mouseClick(assistant->btnExit, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(Form->IsAssistPanelShown());
+        return VariantOf(building);
+    }
+
+    // The renovation assistant on the building, "Weiter" page by page to its radiator table (where a
+    // file that refuses the variant does not lead). The assistant's panel, or nullptr.
+    renovation::TFrSanierAssist* AssistantAtItsRadiatorTable(calc::TModelVirBuilding& building)
+    {
         ClickNode(Form->TreeFrame()->FindNode(&building));
         Run("acSanierung");
         QApplication::processEvents();
@@ -122,10 +138,7 @@ protected:
             EXPECT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHKUe) << "the radiator table was not reached";
             EXPECT_EQ(assistant->btnExit->text().remove(u'&'), QStringLiteral("Fertig"));
         }
-        QTest::mouseClick(assistant->btnExit, Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_FALSE(Form->IsAssistPanelShown());
-        return VariantOf(building);
+        return assistant;
     }
 
     // The assistant again on the variant: its radiator page, another target, "Weiter", and "Ja" to
@@ -455,6 +468,205 @@ TEST_F(CommandWalkObjects, TheElementPageNamesNoRoomOnceItsRoomIsGone)
     EXPECT_EQ(page->Room(), nullptr);
     EXPECT_EQ(roomPage->Room(), nullptr);
     ExpectElementRowsOfTheShownRoom(QStringLiteral("the shown room deleted"));
+}
+
+// A page keeps the object it showed across commands; a command may delete it and a later one make
+// another object in its memory (a variant made afresh, a room added), which the page must neither
+// show nor write as the one it showed. That other object is played by the shown object given
+// another GUID (the address is all a freed object leaves behind); each case gives it back after.
+TEST_F(CommandWalkObjects, APageTakesNoObjectMadeInAGoneOnesMemoryForTheOneItShowed)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirProject* project = calc::CurrentProject();
+    calc::TModelVirBuilding* original = BuildingAt(0);
+    calc::TModelVirCircuit* circuit = CircuitOf(original);
+    calc::TModelVirRoom* room = FirstRoom();
+    ASSERT_NE(room, nullptr);
+    // A rename elsewhere refreshes every page's header: each page looks at what it keeps then.
+    const auto refreshHeaders = [this] {
+        Form->TreeView1Edited(Form->TreeFrame()->RootNode(), QStringLiteral("Projekt"));
+        QApplication::processEvents();
+    };
+    renovation::TFrSanierAssist* assistant = nullptr;
+    calc::TModelVirSanierung* presets = nullptr;
+    const struct {
+        const char* What;
+        // Shows the page and gives the object it keeps.
+        std::function<calc::TModelVirCore*()> Show;
+        // After the object's memory took another: what the page did with that one, empty for nothing.
+        std::function<QString(calc::TModelVirCore*)> Fault;
+        // Leaves the page (after the object got its own GUID back).
+        std::function<void()> Leave;
+    } cases[] = {
+        {"the building page",
+         [&]() -> calc::TModelVirCore* {
+             ClickNode(Form->TreeFrame()->FindNode(original));
+             return original;
+         },
+         [&](calc::TModelVirCore*) {
+             auto* page = Form->findChild<views::TfrGebDaten*>();
+             const QString street = original->Address()->Address;
+             page->PageContrGeb->setCurrentWidget(page->tabAdresse);
+             QTest::mouseClick(page->EditBuildingStreet, Qt::LeftButton);
+             QTest::keyClicks(page->EditBuildingStreet, QStringLiteral("Neu"));
+             QStringList faults;
+             if (original->Address()->Address != street)
+                 faults << QStringLiteral("wrote the street into it");
+             refreshHeaders();
+             if (page->Building() == original)
+                 faults << QStringLiteral("keeps it");
+             return faults.join(QStringLiteral(", "));
+         },
+         {}},
+        {"the circuit page",
+         [&]() -> calc::TModelVirCore* {
+             ClickNode(Form->TreeFrame()->FindNode(circuit));
+             return circuit;
+         },
+         [&](calc::TModelVirCore*) {
+             refreshHeaders();
+             return Form->findChild<views_circuit::TfrHeizKreis*>()->Circuit() == circuit ? QStringLiteral("keeps it") : QString();
+         },
+         {}},
+        {"the room page and the element page",
+         [&]() -> calc::TModelVirCore* {
+             ClickNode(Form->TreeFrame()->FindNode(room));
+             EXPECT_NE(OpenElementTab(), nullptr);
+             return room;
+         },
+         [&](calc::TModelVirCore*) {
+             refreshHeaders();
+             QStringList faults;
+             if (Form->findChild<views::TFrRaum*>()->Room() == room)
+                 faults << QStringLiteral("the room page keeps it");
+             if (ElementTab()->findChild<views::TfraTabellen*>()->Room() == room)
+                 faults << QStringLiteral("the element page keeps it");
+             return faults.join(QStringLiteral(", "));
+         },
+         {}},
+        {"the assistant's radiator table, its variant",
+         [&]() -> calc::TModelVirCore* {
+             assistant = AssistantAtItsRadiatorTable(*original);
+             EXPECT_TRUE(assistant && assistant->RoomSource() && assistant->RoomSource()->VariantRadiator(0));
+             return assistant ? VariantOf(*original) : nullptr;
+         },
+         [&](calc::TModelVirCore*) {
+             return assistant->RoomSource()->VariantRadiator(0) ? QStringLiteral("reads its radiators") : QString();
+         },
+         {}},
+        {"the assistant's radiator table, its original",
+         [&]() -> calc::TModelVirCore* {
+             EXPECT_TRUE(assistant && assistant->RoomSource() && assistant->RoomSource()->OriginalRadiator(0));
+             return assistant ? original : nullptr;
+         },
+         [&](calc::TModelVirCore*) {
+             return assistant->RoomSource()->OriginalRadiator(0) ? QStringLiteral("reads its radiators") : QString();
+         },
+         [&] {
+             QTest::mouseClick(assistant->btnExit, Qt::LeftButton); // "Fertig"
+             QApplication::processEvents();
+         }},
+        // The presets of the finished run, their memory now another run's presets that have no row yet.
+        {"the assistant's presets, started again",
+         [&]() -> calc::TModelVirCore* {
+             presets = assistant ? assistant->Presets() : nullptr;
+             EXPECT_TRUE(presets && presets->Building);
+             return presets && presets->Building ? presets : nullptr;
+         },
+         [&](calc::TModelVirCore*) {
+             calc::TModelVirBuilding* variant = std::exchange(presets->Building, nullptr);
+             presets->ExistingPresets = false;
+             const int before = project->RenovationPresets.Count();
+             ClickNode(Form->TreeFrame()->FindNode(original));
+             Run("acSanierung");
+             QApplication::processEvents();
+             EXPECT_TRUE(Form->IsAssistPanelShown());
+             // The new run's presets are the only ones added. Counted, not looked up by address:
+             // removed, the presets are freed, and the new run's may take their memory.
+             if (project->RenovationPresets.Count() != before + 1)
+                 return QStringLiteral("removed them");
+             presets->Building = variant;
+             presets->ExistingPresets = true;
+             return QString();
+         },
+         [&] {
+             QTest::mouseClick(assistant->btnExit, Qt::LeftButton); // "Abbrechen"
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        calc::TModelVirCore* object = c.Show();
+        ASSERT_NE(object, nullptr);
+        QApplication::processEvents();
+        const environment::TGuid own = object->GetGuid();
+        object->SetGuid(environment::TGuid::NewGuid());
+        const QString fault = c.Fault(object);
+        EXPECT_TRUE(fault.isEmpty()) << c.What << ": " << fault.toStdString();
+        ASSERT_FALSE(fault == QStringLiteral("removed them")); // the object is gone: nothing to give back
+        object->SetGuid(own);
+        if (c.Leave)
+            c.Leave();
+    }
+    EXPECT_FALSE(Form->IsAssistPanelShown());
+    WalkAfter(QStringLiteral("each page's object given another's identity, and its own back"));
+}
+
+// An edit the file refused: the page shows what the file holds once the window has its events
+// again. By then a command may have deleted the object and made another in its memory (played as
+// above); the page must not take that one for the object the edit was made on.
+TEST_F(CommandWalkObjects, AnEditTheFileRefusedShowsNoObjectMadeInTheEditedOnesMemory)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* original = BuildingAt(0);
+    calc::TModelVirCircuit* circuit = CircuitOf(original);
+    calc::TModelVirRoom* room = FirstRoom();
+    ASSERT_NE(room, nullptr);
+    auto* buildingPage = Form->findChild<views::TfrGebDaten*>();
+    auto* roomPage = Form->findChild<views::TFrRaum*>();
+    auto* circuitPage = Form->findChild<views_circuit::TfrHeizKreis*>();
+    const struct {
+        const char* What;
+        calc::TModelVirCore* Object;
+        std::function<QLineEdit*()> Field; // shown, the field typed into
+        std::function<calc::TModelVirCore*()> Shown;
+    } cases[] = {
+        {"the building page's street", original,
+         [&]() -> QLineEdit* {
+             buildingPage->PageContrGeb->setCurrentWidget(buildingPage->tabAdresse);
+             return buildingPage->EditBuildingStreet;
+         },
+         [&]() -> calc::TModelVirCore* { return buildingPage->Building(); }},
+        {"the room page's name", room, [&]() -> QLineEdit* { return roomPage->editRaumbezeichnung; },
+         [&]() -> calc::TModelVirCore* { return roomPage->Room(); }},
+        {"the circuit page's strand length", circuit, [&]() -> QLineEdit* { return circuitPage->findChild<QLineEdit*>(QStringLiteral("EditMaxLength")); },
+         [&]() -> calc::TModelVirCore* { return circuitPage->Circuit(); }},
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ClickNode(Form->TreeFrame()->FindNode(c.Object));
+        QLineEdit* field = c.Field();
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(c.Shown(), c.Object);
+        RefuseWrites(true);
+        Dialogs.Requests.clear();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, QStringLiteral("5"));
+        QTest::keyClick(field, Qt::Key_Return);
+        RefuseWrites(false);
+        refused += Dialogs.Requests.isEmpty() ? 0 : 1;
+        EXPECT_FALSE(Dialogs.Requests.isEmpty()) << "the refusal is told";
+        // The queued showing of the stored values comes after the object's memory took another.
+        const environment::TGuid own = c.Object->GetGuid();
+        c.Object->SetGuid(environment::TGuid::NewGuid());
+        QApplication::processEvents();
+        EXPECT_NE(c.Shown(), c.Object) << c.What << ": the page took the other object for the one edited";
+        c.Object->SetGuid(own);
+    }
+    WalkAfter(QStringLiteral("an edit refused by the file on each page, its object given another's identity"));
+    Reach.last() += QStringLiteral(", %1 of %2 refusals told").arg(refused).arg(std::size(cases));
 }
 
 // The circuit table of simple entry: a name typed into its empty row makes a room with its radiator;

@@ -92,9 +92,17 @@ TEST_F(RenovationRowsTest, CircuitRowsNameEachPumpAndItsOwnSetting)
     EXPECT_EQ(rows[1].Variant, QStringLiteral("1 (min)"));
     EXPECT_EQ(rows[2].Original, QStringLiteral("352 mbar  (entspricht 3,52 m)"));
     EXPECT_EQ(rows[2].Variant, QStringLiteral("80 mbar  (entspricht 0,80 m)"));
-    // The original building's pump is not sized: its head is shown as not calculated, never as 0.
+    // The original building's pump is not sized and no head was calculated for it: its head is
+    // shown as not calculated, never as 0, and so is every number of its column, not printed beside it.
     original->Foerderhoehe = 0.0;
-    EXPECT_EQ(CircuitComparisonRows(*original, *variant)[2].Original, QStringLiteral("nicht berechnet"));
+    original->PumpHeadDesign = 0.0;
+    {
+        const std::vector<TComparisonRow> unsized = CircuitComparisonRows(*original, *variant);
+        for (size_t i = 1; i < unsized.size(); ++i)
+            EXPECT_EQ(unsized[i].Original, QStringLiteral("nicht berechnet")) << unsized[i].Label.toStdString();
+        EXPECT_EQ(unsized[3].Variant, QStringLiteral("300 l/h"));
+    }
+    original->Foerderhoehe = 352.4;
     EXPECT_EQ(rows[3].Original, QStringLiteral("450 l/h"));
     EXPECT_EQ(rows[4].Variant, QStringLiteral("55 °C"));
     EXPECT_EQ(rows[5].Original, QStringLiteral("55 °C"));
@@ -217,7 +225,13 @@ TEST_F(ExampleHouseComparison, PrintsTheSettingRangeOfItsControlledPump)
     auto* after = variant->Circuits().Item<calc::TModelVirCircuit>(0);
 
     const std::vector<TComparisonRow> rows = CircuitComparisonRows(*before, *after);
-    ASSERT_GE(rows.size(), 2u);
+    ASSERT_GE(rows.size(), 6u);
+    // The original's controlled pump is not sized (its building is the project's first; head 0
+    // stored): the column shows the head its calculation needs, beside the flow it calculated.
+    ASSERT_EQ(before->Foerderhoehe, 0.0);
+    ASSERT_GT(before->PumpHeadDesign, 0.0);
+    EXPECT_TRUE(rows[2].Original.startsWith(QStringLiteral("%1 mbar").arg(qRound(before->PumpHeadDesign)))) << rows[2].Original.toStdString();
+    EXPECT_EQ(rows[3].Original, QStringLiteral("%1 l/h").arg(qRound(before->Volumenstrom * 1000.0)));
     EXPECT_EQ(rows[0].Variant, QStringLiteral("elektronisch geregelte Pumpe"));
     const QString range = rows[1].Variant;
     EXPECT_TRUE(range.startsWith(QStringLiteral("Regelbereich 50 bis "))) << range.toStdString();

@@ -645,14 +645,25 @@ void TfrGebDaten::ShowSubPage(QWidget* page)
 
 void TfrGebDaten::UpdateSubtitle()
 {
-    // A rename elsewhere calls here too: a building deleted while another page was in front is not read.
-    if (!FBuilding || !calc::CurrentProjectHolds(FBuilding))
+    // A rename elsewhere calls here too: a building deleted while another page was in front is
+    // dropped, not read.
+    if (FBuilding && !IsShownBuilding(FBuilding)) {
+        FBuilding = nullptr;
+        FPlant = nullptr;
+        FLoaded = false;
+    }
+    if (!FBuilding)
         return;
     // The plant's pages name the plant type, every other page the building.
     const QWidget* page = PageContrGeb->currentWidget();
     const bool plant = FPlant && (page == tabAnlage || page == TabWEZ);
     lbSubTitle->setText(plant ? SubtitleText(5775, QStringLiteral("Anlagentyp"), FBuilding->Name)
                               : SubtitleText(5774, QStringLiteral("Gebäude"), FBuilding->Name));
+}
+
+bool TfrGebDaten::IsShownBuilding(const calc::TModelVirBuilding* building) const
+{
+    return building && calc::CurrentProjectHolds(building, FBuildingGuid);
 }
 
 void TfrGebDaten::ShowOwnPicture()
@@ -706,6 +717,7 @@ bool TfrGebDaten::ShowBuilding(calc::TModelVirBuilding* building)
     show();
     FLoaded = false;
     FBuilding = building;
+    FBuildingGuid = building->GetGuid();
     UpdateSubtitle();
     const QSqlDatabase db = building->Project ? building->Project->Database() : QSqlDatabase();
     LimitToContactColumns(db, {{EditBuildingStreet, "Address"},
@@ -887,7 +899,7 @@ void TfrGebDaten::ApplyYearToTypology(int year)
     QMetaObject::invokeMethod(
         this,
         [this, building] {
-            if (FBuilding != building)
+            if (FBuilding != building || !IsShownBuilding(building))
                 return;
             const int page = PageContrGeb->currentIndex();
             ShowBuilding(building);
@@ -1034,7 +1046,7 @@ void TfrGebDaten::SaveEdit(calc::TModelVirCore& object, bool markBuilding)
 {
     // On the sub-page the user was on.
     calc::SaveOrShowStored(object, markBuilding, *this, [this, building = FBuilding] {
-        if (!building || FBuilding != building)
+        if (!building || FBuilding != building || !IsShownBuilding(building))
             return;
         const int page = PageContrGeb->currentIndex();
         ShowBuilding(building);

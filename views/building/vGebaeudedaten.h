@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "FormTypologie.h"
+#include "Guid.h"
 
 #include <functional>
 #include <memory>
@@ -68,7 +69,8 @@ public:
     /// The header names the shown building (on the plant's pages its plant type) as it is named now.
     void UpdateSubtitle();
     bool ShowBuilding(calc::TModelVirBuilding* building);
-    calc::TModelVirBuilding* Building() const { return FBuilding; }
+    /// The shown building; nullptr once the project no longer holds it.
+    calc::TModelVirBuilding* Building() const { return IsShownBuilding(FBuilding) ? FBuilding : nullptr; }
     /// Applies a typed construction year: the typology row of that year becomes the building's.
     void NumEditBaujahrExit();
     void YearStep(bool up);
@@ -136,7 +138,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool Active() const { return FBuilding && FLoaded; }
+    // Edits are written only into the building shown, never into one made later in its memory.
+    bool Active() const { return FLoaded && IsShownBuilding(FBuilding); }
+    // Only a building the project holds, and the one shown (a building made later may take a gone
+    // one's memory), is read.
+    bool IsShownBuilding(const calc::TModelVirBuilding* building) const;
     void EditBuildingAdressChange(QObject* sender);
     /// The heat pump the building holds (a renovation variant's choice).
     void ShowHeatPump();
@@ -169,6 +175,7 @@ private:
     void ReadWindowBoxes();
 
     calc::TModelVirBuilding* FBuilding = nullptr;
+    environment::TGuid FBuildingGuid;
     calc::TModelVirPlant* FPlant = nullptr;
     bool FLoaded = false;
     bool FPlantTypeLoading = false;

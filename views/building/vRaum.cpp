@@ -323,7 +323,7 @@ void TFrRaum::CommonTail()
 void TFrRaum::SaveEdit()
 {
     calc::SaveOrShowStored(*FRoom, true, *this, [this, room = FRoom] {
-        if (room && FRoom == room)
+        if (room && FRoom == room && IsShownRoom(room))
             ShowRoom(room);
     });
 }

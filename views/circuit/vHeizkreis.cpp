@@ -229,7 +229,7 @@ void TfrHeizKreis::SaveCircuit(bool markBuilding)
     std::function<void()> showStored;
     if (FReactToEdits)
         showStored = [this, circuit = FCircuit] {
-            if (!circuit || FCircuit != circuit)
+            if (!circuit || FCircuit != circuit || !IsShownCircuit(circuit))
                 return;
             const int page = pcHeizkreis->currentIndex();
             ShowCircuit(circuit);
@@ -241,11 +241,17 @@ void TfrHeizKreis::SaveCircuit(bool markBuilding)
 
 // --- showing a circuit -------------------------------------------------------------------------------------------
 
+bool TfrHeizKreis::IsShownCircuit(const calc::TModelVirCircuit* circuit) const
+{
+    // Only compared until the project is known to hold it: a deleted circuit is freed.
+    return circuit && FCircuitProject && FCircuitProject->Circuits.IndexOf(circuit) >= 0 && circuit->GetGuid() == FCircuitGuid;
+}
+
 void TfrHeizKreis::RefreshSubtitle()
 {
     // A rename elsewhere calls here too: a circuit deleted while another page was in front is
     // dropped, not read.
-    if (FCircuit && (!FCircuitProject || FCircuitProject->Circuits.IndexOf(FCircuit) < 0)) {
+    if (FCircuit && !IsShownCircuit(FCircuit)) {
         FCircuit = nullptr;
         FReactToEdits = false;
     }
@@ -268,6 +274,7 @@ void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
         pcHeizkreis->setCurrentWidget(TabSheet1);
         FCircuit = circuit;
         FCircuitProject = circuit->Project;
+        FCircuitGuid = circuit->GetGuid();
         // What older versions did to the rows on showing a circuit is part of the model now.
         calc::PrepareCircuit(*circuit);
         RefreshSubtitle();

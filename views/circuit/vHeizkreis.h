@@ -5,6 +5,7 @@
 // saved and shown in the tree's state icon.
 
 #include "FramePage.h"
+#include "Guid.h"
 
 #include <QWidget>
 
@@ -45,7 +46,8 @@ public:
 
     /// Shows a circuit; nullptr hides the page.
     void ShowCircuit(calc::TModelVirCircuit* circuit);
-    calc::TModelVirCircuit* Circuit() const { return FCircuit; }
+    /// The shown circuit; nullptr once its project no longer holds it.
+    calc::TModelVirCircuit* Circuit() const { return IsShownCircuit(FCircuit) ? FCircuit : nullptr; }
     /// The header names the shown circuit as it is named now.
     void RefreshSubtitle();
     /// Activates one of the sub-pages, also the curve page whose tab is hidden.
@@ -116,8 +118,12 @@ private:
     void SetGridGreyed(QTableWidget* grid, bool greyed);
 
     mainwindow::TVireltoMainForm* FForm;
+    // Only a circuit its project holds, and the one shown (a circuit made later may take a gone
+    // one's memory), is read.
+    bool IsShownCircuit(const calc::TModelVirCircuit* circuit) const;
     calc::TModelVirCircuit* FCircuit = nullptr;
     calc::TModelVirProject* FCircuitProject = nullptr; // the project FCircuit belonged to when shown
+    environment::TGuid FCircuitGuid; // and who it was: a circuit made later may take a gone one's memory
     // Off while the page writes a circuit into its controls: the change handlers react to the
     // user's edits only (see TEditsIgnored).
     bool FReactToEdits = false;
