@@ -276,10 +276,11 @@ void AddFailedOriginal(THtmlReport& report, const TModelVirBuilding& original, c
         return;
     const auto quoted = [](const QString& name) { return QStringLiteral("\u201E") + name + QStringLiteral("\u201C"); };
     report.Add(Div);
-    report.AddContext(environment::FormatText(
+    // A heading of its own, as the sections before it: it is about another building.
+    report.Add(Heading(HtmlEscape(environment::FormatText(
         environment::TextOrFallback(txtOriginalNotCalculated, "Die Berechnung des Heizkreises %s des Originalgebäudes %s kam "
                                                               "zu keinem vollständigen Ergebnis."),
-        quoted(circuit.Name), quoted(original.Name), {}));
+        quoted(circuit.Name), quoted(original.Name), {}))));
     report.BeginTable();
     for (const calc::TListedMessage& listed : calc::CalcMessages(original, &circuit))
         report.AddMessageRows(*listed.Message, listed.Owner);
@@ -702,10 +703,8 @@ void TResultTables::addSanierungCircuit(THtmlReport& report, TModelVirCircuit* c
     const int at = circuit->Building->Circuits().IndexOf(circuit);
     if (at < 0 || at >= original->Circuits().Count())
         return;
-    // Compared with its original as the building's page compares it: calculated where it needs it.
+    // The original as its last calculation left it (a circuit's page calculates nothing of it).
     auto* originalCircuit = original->Circuits().Item<TModelVirCircuit>(at);
-    if (RecalculateOriginal(*originalCircuit) && original->Circuits().Count() == 1)
-        original->MarkCalculated();
     addSanierungCircuitTable(report, *circuit, *originalCircuit);
     AddFailedOriginal(report, *original, *originalCircuit);
 }

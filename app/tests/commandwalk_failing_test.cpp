@@ -1385,6 +1385,11 @@ TEST_F(CommandWalkFailing, ABrokenOriginalIsToldByTheComparisonAsEveryRefusalTel
     // refusal tells it: the same messages in the same order.
     for (calc::TModelVirCore* shown : {static_cast<calc::TModelVirCore*>(variant->Circuits().First()), static_cast<calc::TModelVirCore*>(variant)}) {
         const QString page = ResultPage(*shown, &results::TFrmResult::htmlSanierung);
+        if (!testsupport::PictureFolder().isEmpty()) {
+            Form->resize(1024, 768);
+            QApplication::processEvents();
+            testsupport::SavePicture(*Form, QStringLiteral("broken_original_renovation_page_") + QString::number(shown == variant));
+        }
         EXPECT_TRUE(page.contains(broken->Name) && page.contains(original->Name)) << page.toStdString();
         ExpectListedInTheRefusalsOrder(page, told, QStringLiteral("broken original, the renovation page of ") + shown->Name);
     }
