@@ -47,13 +47,40 @@ void TakeCircuit(std::vector<TListedMessage>& list, const TModelVirCircuit& circ
     }
 }
 
+// A kind outside the three is listed as a hint, as the pages show it.
+unsigned char ListedKind(const TMeldung& message)
+{
+    const unsigned char kind = message.GetKind();
+    return kind < mkFehler || kind > mkHinweis ? static_cast<unsigned char>(mkHinweis) : kind;
+}
+
+// The one order every place lists them in: errors, then warnings, then hints, each kind in the
+// order of the objects; a text of the same kind told twice is listed once.
+std::vector<TListedMessage> InListOrder(const std::vector<TListedMessage>& taken)
+{
+    std::vector<TListedMessage> list;
+    for (unsigned char kind : {mkFehler, mkWarnung, mkHinweis}) {
+        QStringList texts;
+        for (const TListedMessage& listed : taken) {
+            if (ListedKind(*listed.Message) != kind)
+                continue;
+            const QString text = listed.Message->GetText().trimmed();
+            if (texts.contains(text))
+                continue;
+            texts << text;
+            list.push_back(listed);
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 std::vector<TListedMessage> CircuitMessages(const TModelVirCircuit& circuit)
 {
     std::vector<TListedMessage> list;
     TakeCircuit(list, circuit);
-    return list;
+    return InListOrder(list);
 }
 
 std::vector<TListedMessage> CalcMessages(const TModelVirBuilding& building, const TModelVirCircuit* only)
@@ -70,24 +97,15 @@ std::vector<TListedMessage> CalcMessages(const TModelVirBuilding& building, cons
     for (const TModelVirCore* c : building.Circuits())
         if (!only || c == only)
             TakeCircuit(list, *static_cast<const TModelVirCircuit*>(c));
-    return list;
+    return InListOrder(list);
 }
 
 QStringList CalcMessageTexts(const TModelVirBuilding& building, const TModelVirCircuit* only)
 {
-    const std::vector<TListedMessage> list = CalcMessages(building, only);
     QStringList texts;
-    for (unsigned char kind : {mkFehler, mkWarnung, mkHinweis})
-        for (const TListedMessage& listed : list) {
-            unsigned char own = listed.Message->GetKind();
-            // A kind outside the three is listed as a hint, as the pages show it.
-            if (own < mkFehler || own > mkHinweis)
-                own = mkHinweis;
-            if (own != kind)
-                continue;
-            if (const QString text = listed.Message->GetText().trimmed(); !texts.contains(text))
-                texts << text;
-        }
+    for (const TListedMessage& listed : CalcMessages(building, only))
+        if (const QString text = listed.Message->GetText().trimmed(); !texts.contains(text))
+            texts << text;
     return texts;
 }
 

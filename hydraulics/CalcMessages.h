@@ -30,17 +30,17 @@ struct TListedMessage
     const TMeldung* Message = nullptr;
 };
 
-// The messages of a building's calculation in the order they are listed: the project's, the
-// building's, its plant's, (for the whole building) its renovation presets', then each circuit's
-// (only: that one's) with its rooms' and its heated rooms' radiators' (an unheated room's radiators
-// are not calculated).
+// The messages of a building's calculation in the order every place lists them: errors, then
+// warnings, then hints (a text of one kind once), each kind in the order of its objects: the
+// project's, the building's, its plant's, (for the whole building) its renovation presets', then each
+// circuit's (only: that one's) with its rooms' and its heated rooms' radiators' (an unheated room's
+// radiators are not calculated).
 std::vector<TListedMessage> CalcMessages(const TModelVirBuilding& building, const TModelVirCircuit* only = nullptr);
 
 // A circuit's part of that: its own messages, its rooms' and its heated rooms' radiators'.
 std::vector<TListedMessage> CircuitMessages(const TModelVirCircuit& circuit);
 
-// The texts of those messages, errors first, then warnings, then hints, each once: what a refusal
-// and the log tell.
+// The texts of those messages in their order, each once: what a refusal and the log tell.
 QStringList CalcMessageTexts(const TModelVirBuilding& building, const TModelVirCircuit* only = nullptr);
 
 // Whether the circuit, its rooms and its heated rooms' radiators are clear of errors.

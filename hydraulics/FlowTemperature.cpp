@@ -374,9 +374,8 @@ double RadiatorVolumeFlow(double load, double tv, double tr)
 void AddHighFlowTemperatureWarning(TModelVirCircuit& circuit)
 {
     circuit.Messages().Add(
-        TMeldung::Create(environment::GetText(txtWarningPrefix) + environment::GetText(txtCircuit) +
-                             QStringLiteral(" \"") + circuit.Name + QStringLiteral("\": ") +
-                             FormatArgs(environment::GetText(txtFlowAbove), {int(highFlowTemperature)}),
+        TMeldung::Create(environment::GetText(txtWarningPrefix) +
+                             CircuitMessageText(circuit, FormatArgs(environment::GetText(txtFlowAbove), {int(highFlowTemperature)})),
                          mkWarnung));
 }
 

@@ -1,4 +1,5 @@
 #include "HydraulicBalancing.h"
+#include "CalcMessages.h"
 
 #include "CalcContext.h"
 #include "CalcEnvironment.h"
@@ -78,7 +79,7 @@ bool Block(TModelVirCircuit& circuit, TCalcContext& context, const QString& text
 // A message of the building about one of its circuits names the circuit: a building may have several.
 QString AboutCircuit(const TModelVirCircuit& circuit, const QString& text)
 {
-    return environment::GetText(txtCircuit) + QStringLiteral(" \u201E") + circuit.Name + QStringLiteral("\u201C: ") + text;
+    return CircuitMessageText(circuit, text);
 }
 
 // A temperature the circuit needs above the plant's limit ("Vorlauf" or "Rücklauf"): the log lines,

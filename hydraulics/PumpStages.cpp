@@ -1,6 +1,7 @@
 #include "PumpStages.h"
 
 #include "CalcEnvironment.h"
+#include "CalcMessages.h"
 #include "CalcSql.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -28,7 +29,7 @@ constexpr double NoHeadTolerance = 0.0001;
 
 QString CircuitPrefix(const TModelVirCircuit& circuit)
 {
-    return environment::GetText(txtCircuit) + QStringLiteral(" \"") + circuit.Name + QStringLiteral("\": ");
+    return CircuitMessageText(circuit, QString());
 }
 
 bool IsFirstBuilding(const TModelVirCircuit& circuit)

@@ -722,7 +722,8 @@ unsigned char TModelVirCircuit::Check()
 
     const TModelVirPlant* plant = Building ? Building->FirstPlant() : nullptr;
     if (IsVorlTemp && plant) {
-        const QString subject = environment::GetText(txtCircuit) + QStringLiteral(" \"") + Name + QStringLiteral("\" ");
+        // Named as every message names its circuit; the texts go on from the word for a circuit.
+        const QString subject = CircuitMessageText(*this, environment::GetText(txtCircuit) + QLatin1Char(' '));
         // A plant maximum of 0 means the plant sets no limit; a variant's heat pump may give less.
         const double limit = FlowLimitOf(Building).Maximum;
         const auto maxTemper = environment::Round(limit);

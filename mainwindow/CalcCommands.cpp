@@ -229,7 +229,7 @@ void TCalcCommands::CalcAllCircuitsOf(TModelVirBuilding* target, std::function<v
         const bool complete = RunDriver(FHost.CalcObserver(), environment::ApplValues().RenovationMode, run,
                                         [building](calc::TCalcDriver& d) { return d.CalcBuilding(*building); }) ==
                               calc::TCalcOutcome::Done;
-        EndCalcAll(building, complete);
+        EndCalcAll(building, complete, !then);
     }
     if (then)
         then();
@@ -263,6 +263,7 @@ void TCalcCommands::StepRun()
     if (!run->Driver.Saved())
         run->Run.Calculated = nullptr;
     std::function<void()> then = std::move(run->Then);
+    const bool front = !then;
     if (failure) {
         run.reset();
         FHost.SetCalcError();
@@ -271,13 +272,13 @@ void TCalcCommands::StepRun()
         std::rethrow_exception(failure);
     }
     // The result shows while the run's mark and progress bar stand, as after a run at once.
-    EndCalcAll(run->Building, run->Driver.Outcome() == calc::TCalcOutcome::Done);
+    EndCalcAll(run->Building, run->Driver.Outcome() == calc::TCalcOutcome::Done, front);
     run.reset();
     if (then)
         then();
 }
 
-void TCalcCommands::EndCalcAll(TModelVirBuilding* building, bool complete)
+void TCalcCommands::EndCalcAll(TModelVirBuilding* building, bool complete, bool front)
 {
     // A run for a printout needs every circuit's result: one that ended in its error state (the
     // common flow temperature's pass goes on past it) fails the printout's calculation too.
@@ -293,8 +294,13 @@ void TCalcCommands::EndCalcAll(TModelVirBuilding* building, bool complete)
         return;
     }
     FHost.SetCalcProgress(98);
-    if (FHost.ShowsCalcResults())
+    if (FHost.ShowsCalcResults()) {
         FHost.ShowCalcResult(building);
+        // The command's outcome is seen alike whether it is clean, has warnings or failed: its
+        // result page comes to the front. A caller that goes on (the assistant) shows what follows.
+        if (front)
+            FHost.ActivateResultTab();
+    }
     FHost.SetCalcProgress(100);
     QNWriteString(CalcSection, LastBuildingKey, building->GetGuid().ToString());
 }

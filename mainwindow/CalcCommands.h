@@ -76,7 +76,8 @@ public:
 
     /// Calculates every circuit of the building of the tree selection (the project's first building
     /// without one). Reports a calculation error when no complete result was reached; shows the
-    /// result page while the host shows results. Then runs `then` once the run is over, on every way
+    /// result page while the host shows results, in front on every outcome when nothing follows
+    /// (`then` empty). Then runs `then` once the run is over, on every way
     /// out. A building of more than StepRoomLimit rooms is calculated a circuit per step from the
     /// window's event loop (the call returns before; user input reaches only the progress, which
     /// after ProgressDelay ms offers "Abbrechen"); a smaller one at once, `then` before the call returns.
@@ -99,8 +100,10 @@ public:
 
 private:
     class TSteppedRun;
-    // What follows a building's run: the result or the error, the building remembered.
-    void EndCalcAll(calc::TModelVirBuilding* building, bool complete);
+    // What follows a building's run: the result or the error, the building remembered. Front: the
+    // result page comes to the front also after a complete run (the command itself; a caller with
+    // a follow-up decides what shows then).
+    void EndCalcAll(calc::TModelVirBuilding* building, bool complete, bool front);
     void StepRun();
 
     ICalcCommandHost& FHost;

@@ -923,9 +923,11 @@ bool TVireltoMainForm::TabFitsObject(const TNodeObject& object, const TTabSheet*
         return false;
     if (TabOfObject(object) == tab)
         return true;
-    if (object.As<TModelVirCircuit>() && tab == tabResults)
+    // The result tab shows a building's results as well as a circuit's: a selected building stays.
+    if ((object.As<TModelVirCircuit>() || object.As<TModelVirBuilding>()) && tab == tabResults)
         return true;
-    return object.As<calc::TModelVirSanierung>() && tab == TabSan;
+    // The renovation tab is its circuit's building's: a selected circuit stays (not its first sibling).
+    return (object.As<calc::TModelVirSanierung>() || object.As<TModelVirCircuit>()) && tab == TabSan;
 }
 
 TTreeNode* TVireltoMainForm::searchTreeMatchingTab(QTreeWidgetItem* node, const TTabSheet* tab) const

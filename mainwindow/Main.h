@@ -197,6 +197,9 @@ public:
     }
     /// Calculates the selected circuit (the first circuit of the first building without one).
     void acCalcCircuitExecute() { FCalcCommands.CalcCircuit(); }
+    /// The window as the calculation commands see it: who shows a result as they do (the result page
+    /// of an object in front, the tree marking its node) goes through here.
+    ICalcCommandHost& CalcCommandHost() { return *this; }
     /// True while a calculation command runs; a second one does not start then.
     bool IsCalculating() const { return FCalcCommands.IsCalculating(); }
     /// The result tab became the active page: calculates what the selection shows when it was not

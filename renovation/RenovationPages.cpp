@@ -2,6 +2,7 @@
 
 #include "vSanierungAssistent.h"
 
+#include "CalcCommands.h"
 #include "Main.h"
 #include "PageControl.h"
 #include "UFlowControll.h"
@@ -9,12 +10,24 @@
 #include "frmMeldungI18N.h"
 #include "modBuilding.h"
 #include "modSanierung.h"
+#include "modVirCircuit.h"
 #include "modVirProject.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace renovation {
+
+namespace {
+
+const calc::TModelVirBuilding* OwnerBuilding(const calc::TModelVirCore& object)
+{
+    if (const auto* circuit = dynamic_cast<const calc::TModelVirCircuit*>(&object))
+        return circuit->Building;
+    return dynamic_cast<const calc::TModelVirBuilding*>(&object);
+}
+
+} // namespace
 
 class TSanierAssistPage::THost : public IAssistHost {
 public:
@@ -26,8 +39,23 @@ public:
     {
         FForm.ShowWorkArea();
         if (resultTab && FForm.tabResults) {
+            // The result in front is the selected node's, as after a calculation command: the
+            // variant's own where the tree marks nothing of it (the tree then marks the variant).
+            calc::TModelVirBuilding* variant = FFrame && FFrame->Presets() ? FFrame->Presets()->Building : nullptr;
+            mainwindow::TTFraTreeView1* tree = FForm.TreeFrame();
+            calc::TModelVirCore* shown = nullptr;
+            if (mainwindow::TTreeNode* selected = tree ? tree->Selected() : nullptr)
+                shown = mainwindow::ResultObjectOfSelection(selected->Object(), mainwindow::TreeNodeObject(selected->parent()).Model);
+            if (!shown || (variant && OwnerBuilding(*shown) != variant)) {
+                shown = variant;
+                if (tree && variant)
+                    tree->SelectObject(variant);
+            }
             FForm.tabResults->SetTabVisible(true);
-            FForm.SetActiveTab(FForm.tabResults);
+            mainwindow::ICalcCommandHost& results = FForm.CalcCommandHost();
+            if (shown)
+                results.ShowCalcResult(shown);
+            results.ActivateResultTab();
         } else if (mainwindow::TTreeNode* selected = FForm.TreeFrame() ? FForm.TreeFrame()->Selected() : nullptr) {
             // Back where the user started it: the selected node's page.
             FForm.TreeSelectionChanged(selected);

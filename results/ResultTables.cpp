@@ -264,6 +264,30 @@ void AddMessageSection(THtmlReport& report, const std::vector<calc::TListedMessa
     report.Add(DivEnd);
 }
 
+constexpr int txtOriginalNotCalculated = 9719;
+
+// An original circuit whose calculation reached no complete result: what its run found, as the
+// printed comparison's refusal lists it (the project's, the original's, its plant's and the circuit's
+// messages), under a line that names the circuit and the original.
+void AddFailedOriginal(THtmlReport& report, const TModelVirBuilding& original, const TModelVirCircuit& circuit)
+{
+    const calc::TModelVirPlant* plant = original.FirstPlant();
+    if (calc::CircuitFreeOfErrors(circuit) && original.State != stError && !(plant && plant->State == stError))
+        return;
+    const auto quoted = [](const QString& name) { return QStringLiteral("\u201E") + name + QStringLiteral("\u201C"); };
+    report.Add(Div);
+    // A heading of its own, as the sections before it: it is about another building.
+    report.Add(Heading(HtmlEscape(environment::FormatText(
+        environment::TextOrFallback(txtOriginalNotCalculated, "Die Berechnung des Heizkreises %s des Originalgebäudes %s kam "
+                                                              "zu keinem vollständigen Ergebnis."),
+        quoted(circuit.Name), quoted(original.Name), {}))));
+    report.BeginTable();
+    for (const calc::TListedMessage& listed : calc::CalcMessages(original, &circuit))
+        report.AddMessageRows(*listed.Message, listed.Owner);
+    report.EndTable();
+    report.Add(DivEnd);
+}
+
 } // namespace
 
 // --- messages -----------------------------------------------------------------------------------------------------
@@ -679,7 +703,10 @@ void TResultTables::addSanierungCircuit(THtmlReport& report, TModelVirCircuit* c
     const int at = circuit->Building->Circuits().IndexOf(circuit);
     if (at < 0 || at >= original->Circuits().Count())
         return;
-    addSanierungCircuitTable(report, *circuit, *original->Circuits().Item<TModelVirCircuit>(at));
+    // The original as its last calculation left it (a circuit's page calculates nothing of it).
+    auto* originalCircuit = original->Circuits().Item<TModelVirCircuit>(at);
+    addSanierungCircuitTable(report, *circuit, *originalCircuit);
+    AddFailedOriginal(report, *original, *originalCircuit);
 }
 
 void TResultTables::addSanierungBuild(THtmlReport& report, TModelVirBuilding& building) const
@@ -719,6 +746,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
             CircuitRows(report, *circuit);
             report.Add(TableEnd);
             RenovationRadiatorTable(report, *circuit);
+            AddFailedOriginal(report, original, *originalCircuit);
         } else {
             report.Add(TableEnd);
         }
@@ -741,6 +769,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         CircuitRows(report, *circuit);
         report.Add(TableEnd);
         RenovationRadiatorTable(report, *circuit);
+        AddFailedOriginal(report, original, *originalCircuit);
     }
     // Every compared circuit now holds the results of its calculation, as the circuit command
     // leaves a building: the mark no longer asks for another.

@@ -288,10 +288,31 @@ protected:
         ++SelectedPages;
     }
 
+    // The reasons a refusal gives ("- " lines) are listed on the page in the refusal's order.
+    static void ExpectListedInTheRefusalsOrder(const QString& page, const QString& told, const QString& where)
+    {
+        qsizetype at = 0;
+        int reasons = 0;
+        for (const QString& line : told.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QStringLiteral("- ")) || line == QStringLiteral("- ..."))
+                continue;
+            const QString reason = QTextDocumentFragment::fromHtml(line.mid(2)).toPlainText().trimmed().left(40);
+            const qsizetype found = page.indexOf(reason, at);
+            EXPECT_GE(found, 0) << where.toStdString() << ": \"" << reason.toStdString()
+                                << "\" is not on the page after the refusal's reasons before it\n"
+                                << told.toStdString() << "\n---\n" << page.toStdString();
+            if (found >= 0)
+                at = found + reason.size();
+            ++reasons;
+        }
+        EXPECT_GT(reasons, 0) << where.toStdString();
+    }
+
     // Every report of the print menu refuses a variant with a failed circuit and names the errors its
-    // circuits' pages name.
+    // circuits' pages name, in the order the building's page lists them.
     void ExpectEveryReportRefused(const QString& stage)
     {
+        QString lastTold;
         calc::TModelVirBuilding* variant = Variant();
         for (const char* command : PrintCommands) {
             const QString where = stage + QStringLiteral(", ") + QString::fromLatin1(command);
@@ -304,6 +325,7 @@ protected:
             EXPECT_TRUE(Printed.isEmpty()) << where.toStdString();
             ASSERT_EQ(Dialogs.Requests.size(), 1) << where.toStdString();
             const QString told = Dialogs.Requests[0].Msg;
+            lastTold = told;
             EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << where.toStdString() << ": " << told.toStdString();
             ExpectTheResultPageIsTheSelectedNodes(where);
             // What the pages list: each object's messages, also those that lead to another object.
@@ -330,6 +352,8 @@ protected:
                     << where.toStdString() << ": a reason no page lists: " << line.toStdString();
             }
         }
+        ExpectListedInTheRefusalsOrder(ResultPage(*variant, &results::TFrmResult::htmlVentile), lastTold,
+                                       stage + QStringLiteral(", the building's valve page"));
     }
 
     // What the variant's pages and refused reports list: every message of the building, its plant,

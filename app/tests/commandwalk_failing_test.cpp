@@ -553,6 +553,18 @@ TEST_F(CommandWalkFailing, ABrokenOriginalIsToldByTheComparisonAsEveryRefusalTel
     for (const QString& error : errors)
         EXPECT_TRUE(told.contains(error.left(40))) << error.toStdString() << "\n" << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("Ergebnisseite"))) << told.toStdString();
+    // The variant's renovation pages, circuit and building, tell the original's failure as the
+    // refusal tells it: the same messages in the same order.
+    for (calc::TModelVirCore* shown : {static_cast<calc::TModelVirCore*>(variant->Circuits().First()), static_cast<calc::TModelVirCore*>(variant)}) {
+        const QString page = ResultPage(*shown, &results::TFrmResult::htmlSanierung);
+        if (!testsupport::PictureFolder().isEmpty()) {
+            Form->resize(1024, 768);
+            QApplication::processEvents();
+            testsupport::SavePicture(*Form, QStringLiteral("broken_original_renovation_page_") + QString::number(shown == variant));
+        }
+        EXPECT_TRUE(page.contains(broken->Name) && page.contains(original->Name)) << page.toStdString();
+        ExpectListedInTheRefusalsOrder(page, told, QStringLiteral("broken original, the renovation page of ") + shown->Name);
+    }
     // The pages it leads to are there for the original.
     ClickNode(Form->TreeFrame()->FindNode(broken));
     EXPECT_TRUE(Form->MainPageControl()->TabBar()->isTabVisible(Form->MainPageControl()->TabIndexOf(Form->tabHeizKreis)));

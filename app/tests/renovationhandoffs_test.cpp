@@ -305,6 +305,48 @@ TEST_F(RenovationHandOffs, TheVariantsComparisonComesBackAfterTheOriginalWasCalc
     Picture("window_variant_comparison_again");
 }
 
+// Every way out of the assistant on the renovation tab ("Fertig" on the radiator overview,
+// "Abbrechen" on another page) shows the result of the node the tree marks: with a circuit of the
+// variant selected, that circuit's results, not the building's.
+TEST_F(RenovationHandOffs, LeavingTheAssistantShowsTheResultOfTheSelectedCircuit)
+{
+    struct TCase {
+        const char* Way;
+        bool OtherPage;
+    };
+    StartWithProject({{1}, {1}});
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_EQ(variant->Circuits().Count(), 2);
+    auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(1);
+    auto* page = dynamic_cast<results::TResultPage*>(Form->Page(mainwindow::TPageSlot::Results));
+    ASSERT_NE(page, nullptr);
+    QTabBar* bar = Form->MainPageControl()->TabBar();
+    for (const TCase& c : {TCase{"Fertig", false}, TCase{"Abbrechen", true}}) {
+        SCOPED_TRACE(c.Way);
+        ClickNode(Form->TreeFrame()->FindNode(circuit));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Form->MainPageControl()->TabIndexOf(Form->TabSan)).center());
+        ASSERT_EQ(ActiveTabName(), QStringLiteral("TabSan"));
+        EXPECT_EQ(Form->TreeFrame()->Selected()->Model, circuit) << "the renovation tab keeps the selected circuit";
+        renovation::TFrSanierAssist* assistant = TabAssistant();
+        ASSERT_NE(assistant, nullptr);
+        if (c.OtherPage) {
+            QTabBar* pages = assistant->PageContrSan->tabBar();
+            QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(assistant->PageContrSan->indexOf(assistant->tabDaem)).center());
+            ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabDaem);
+        }
+        ASSERT_EQ(assistant->btnExit->text().remove(u'&'), QString::fromLatin1(c.Way));
+        QTest::mouseClick(assistant->btnExit, Qt::LeftButton);
+        QApplication::processEvents();
+
+        EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+        ASSERT_NE(Form->TreeFrame()->Selected(), nullptr);
+        EXPECT_EQ(Form->TreeFrame()->Selected()->Model, circuit) << "the tree keeps the user's circuit";
+        EXPECT_EQ(page->Frame()->ShownGuid(), circuit->GetGuid().ToString()) << "the result page of the node the tree marks";
+        EXPECT_TRUE(page->Frame()->lbSubTitle->text().contains(circuit->Name)) << page->Frame()->lbSubTitle->text().toStdString();
+        Picture(c.OtherPage ? "window_assistant_cancelled_circuit" : "window_assistant_done_circuit");
+    }
+}
+
 } // namespace
 
 // A link to a radiator opens its page; the user's next key, a paging key meant to scroll, must not

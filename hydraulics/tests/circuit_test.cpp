@@ -1,4 +1,5 @@
 #include "HydraulicsTestSupport.h"
+#include "CalcMessages.h"
 
 #include <functional>
 
@@ -378,8 +379,8 @@ TEST_F(CircuitCheck, FixedFlowTemperatureAgainstThePlant)
     EXPECT_EQ(C->Check(), stError);
     ASSERT_EQ(C->Messages().Count(), 1);
     EXPECT_TRUE(C->Messages().GetItem(0)->GetText().endsWith(QStringLiteral("(80 > 75).")));
-    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().startsWith(environment::GetText(5660) + QStringLiteral(" \"") +
-                                                               C->Name + QStringLiteral("\" ")));
+    EXPECT_TRUE(C->Messages().GetItem(0)->GetText().startsWith(CircuitMessageText(*C, environment::GetText(5660) + u' ')))
+        << C->Messages().GetItem(0)->GetText().toStdString();
     EXPECT_EQ(C->LastMessageText, environment::GetText(5676));
 
     // A plant maximum of 0 sets no limit.
@@ -410,3 +411,40 @@ TEST_F(CircuitCheck, CheckAllLeavesRadiatorsOfUnheatedRoomsAlone)
 }
 
 } // namespace
+
+// One list feeds the result pages, the log and a refused printout: errors first, then warnings, then
+// hints, each kind in the order of its objects (building, plant, circuits with their rooms and
+// radiators), a text told twice listed once; the texts the refusal takes are that list's, in its order.
+TEST_F(Circuit, TheCalculationsMessagesAreListedInOneOrderEverywhere)
+{
+    calc::TModelVirPlant* plant = AddPlant(Building, 1, 90.0);
+    TModelVirCircuit* first = AddCircuit();
+    TModelVirCircuit* second = AddCircuit();
+    calc::TModelVirRoom* room = AddRoom(second);
+    calc::TModelVirRadiator* radiator = AddPlainRadiator(room);
+    Building->Messages().Add(TMeldung::Create(QStringLiteral("Gebäude Hinweis"), mkHinweis));
+    plant->Messages().Add(TMeldung::Create(QStringLiteral("Anlage Warnung"), mkWarnung));
+    first->Messages().Add(TMeldung::Create(QStringLiteral("HK1 Hinweis"), mkHinweis));
+    first->Messages().Add(TMeldung::Create(QStringLiteral("HK1 Fehler"), mkFehler));
+    room->Messages().Add(TMeldung::Create(QStringLiteral("Raum Warnung"), mkWarnung));
+    radiator->Messages().Add(TMeldung::Create(QStringLiteral("HK Fehler"), mkFehler));
+    radiator->Messages().Add(TMeldung::Create(QStringLiteral("HK1 Fehler"), mkFehler)); // told twice
+    second->Messages().Add(TMeldung::Create(QStringLiteral("HK2 Art 9"), 9));            // no kind: a hint
+
+    const QStringList expected = {QStringLiteral("HK1 Fehler"),    QStringLiteral("HK Fehler"),   QStringLiteral("Anlage Warnung"),
+                                  QStringLiteral("Raum Warnung"),  QStringLiteral("Gebäude Hinweis"), QStringLiteral("HK1 Hinweis"),
+                                  QStringLiteral("HK2 Art 9")};
+    QStringList listed;
+    for (const TListedMessage& m : CalcMessages(*Building))
+        listed << m.Message->GetText();
+    EXPECT_EQ(listed, expected) << "the pages' list";
+    EXPECT_EQ(CalcMessageTexts(*Building), expected) << "what a refusal and the log tell";
+
+    const QStringList ofSecond = {QStringLiteral("HK Fehler"),       QStringLiteral("HK1 Fehler"),  QStringLiteral("Anlage Warnung"),
+                                  QStringLiteral("Raum Warnung"),    QStringLiteral("Gebäude Hinweis"), QStringLiteral("HK2 Art 9")};
+    listed.clear();
+    for (const TListedMessage& m : CalcMessages(*Building, second))
+        listed << m.Message->GetText();
+    EXPECT_EQ(listed, ofSecond) << "a circuit's page";
+    EXPECT_EQ(CalcMessageTexts(*Building, second), ofSecond);
+}

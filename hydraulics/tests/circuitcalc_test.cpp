@@ -1,6 +1,7 @@
 // The calculation of one circuit: flow temperatures, warnings, pumps, valves and return tables.
 
 #include "CircuitCalcTestSupport.h"
+#include "CalcMessages.h"
 
 #include <cmath>
 #include <functional>
@@ -676,7 +677,7 @@ TEST_F(CircuitCalc, TheBuildingsMessagesAboutACircuitNameIt)
             EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
         }
         for (TModelVirCircuit* c : circuits) {
-            const QString named = environment::GetText(txtCircuit) + QStringLiteral(" \u201E") + c->Name + QStringLiteral("\u201C: ");
+            const QString named = CircuitMessageText(*c, QString());
             int found = 0;
             for (int i = 0; i < Building->Messages().Count(); ++i) {
                 const TMeldung* m = Building->Messages().GetItem(i);

@@ -1,4 +1,5 @@
 #include "HydraulicsTestSupport.h"
+#include "CalcMessages.h"
 
 #include "../CircuitPreparation.h"
 #include "../PumpStages.h"
@@ -159,8 +160,7 @@ TEST_F(PumpStagesTest, ControlledPumpWithMinimumAboveMaximumIsAnError)
     Evaluator.EvaluatePumpStages(*c, Heads);
     EXPECT_EQ(c->State, stError);
     EXPECT_TRUE(HasMessage(c,
-                           environment::GetText(5660) + QStringLiteral(" \"") + c->Name + QStringLiteral("\": ") +
-                               environment::GetText(5788),
+                           CircuitMessageText(*c, environment::GetText(5788)),
                            4));
 }
 

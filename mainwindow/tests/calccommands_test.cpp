@@ -2,6 +2,7 @@
 
 #include "QNSettings.h"
 
+#include "CalcMessages.h"
 #include "modPlant.h"
 
 #include <QProgressDialog>
@@ -31,9 +32,9 @@ protected:
 
     // A renovation variant with the given circuits of one room and one radiator each, every one
     // calculable (a plant up to 90 degC, radiators of 1000 W that need 40 K), opened in the window.
-    void OpenVariant(int circuits, double plantMax = 90.0)
+    void OpenVariant(int circuits, double plantMax = 90.0, const QString& name = QStringLiteral("Variante"))
     {
-        const QString file = Temp.filePath(QStringLiteral("Projekte/Variante.virelto"));
+        const QString file = Temp.filePath(QStringLiteral("Projekte/") + name + QStringLiteral(".virelto"));
         ASSERT_TRUE(calc::CreateProjectFile(file));
         ASSERT_TRUE(maintest::WriteCalculableVariant(circuits, plantMax));
         calc::SetCurrentProject(nullptr);
@@ -92,24 +93,44 @@ TEST_F(CalcCommands, CalculateCircuitWithNothingSelectedTakesTheFirstCircuitAndO
     EXPECT_TRUE(Form->StatusText().isEmpty());
 }
 
-TEST_F(CalcCommands, CalculateAllShowsTheResultWithoutSwitchingTabAndRemembersTheBuilding)
+// "Alle Heizkreise berechnen" brings the building's result page to the front whatever its outcome
+// (clean, or with warnings only, as after an error), and the tree marks the building it shows.
+TEST_F(CalcCommands, CalculateAllShowsTheResultInFrontOnEveryOutcomeAndRemembersTheBuilding)
 {
-    OpenVariant(2);
-    ResetLastCalculated();
-    Form->TreeFrame()->SelectObject(Circuit(1));
-    const QString before = ActiveTabName();
-    environment::ApplValues().RenovationMode = false;
+    struct TCase {
+        const char* Outcome;
+        bool Warnings;
+    };
+    for (const TCase& c : {TCase{"clean", false}, TCase{"warnings only", true}}) {
+        SCOPED_TRACE(c.Outcome);
+        OpenVariant(2, 90.0, QString::fromLatin1(c.Outcome).replace(u' ', u'_'));
+        if (c.Warnings) {
+            // A strand longer than 200 m is calculated and told as a warning.
+            Circuit(1)->MaxLaenge = 250;
+            ASSERT_TRUE(Circuit(1)->Save(false));
+        }
+        ResetLastCalculated();
+        Form->TreeFrame()->SelectObject(Circuit(1));
+        ASSERT_NE(ActiveTabName(), QStringLiteral("tabResults"));
+        environment::ApplValues().RenovationMode = false;
 
-    Form->acCalcAllExecute();
+        Form->acCalcAllExecute();
 
-    EXPECT_FALSE(Form->CalcError);
-    EXPECT_EQ(Circuit(0)->VorlaufTemperatur, 67.0);
-    EXPECT_EQ(Circuit(1)->VorlaufTemperatur, 67.0);
-    ASSERT_FALSE(Results->Shown.empty());
-    EXPECT_EQ(Results->Shown.back().Model, Building());
-    EXPECT_EQ(ActiveTabName(), before);
-    EXPECT_EQ(Setting("Lastbuilding"), Building()->GetGuid().ToString());
-    EXPECT_EQ(Building()->RecalcNeeded(), 0);
+        EXPECT_FALSE(Form->CalcError);
+        EXPECT_EQ(Circuit(0)->VorlaufTemperatur, 67.0);
+        EXPECT_EQ(Circuit(1)->VorlaufTemperatur, 67.0);
+        bool warned = false;
+        for (const calc::TListedMessage& listed : calc::CalcMessages(*Building()))
+            warned = warned || listed.Message->GetKind() == calc::mkWarnung;
+        EXPECT_EQ(warned, c.Warnings) << "the case's outcome";
+        ASSERT_FALSE(Results->Shown.empty());
+        EXPECT_EQ(Results->Shown.back().Model, Building());
+        EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
+        ASSERT_NE(Form->TreeFrame()->Selected(), nullptr);
+        EXPECT_EQ(Form->TreeFrame()->Selected()->Model, Building()) << "the tree marks the building shown";
+        EXPECT_EQ(Setting("Lastbuilding"), Building()->GetGuid().ToString());
+        EXPECT_EQ(Building()->RecalcNeeded(), 0);
+    }
 }
 
 TEST_F(CalcCommands, ABuildingWhosePlantIsInErrorCalculatesNoCircuitAndOpensTheResultTab)

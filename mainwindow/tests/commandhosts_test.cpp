@@ -119,8 +119,8 @@ TEST_F(CalcCommandsWithoutWindow, CalculateAllAsksTheHostInOrderAndMarksTheBuild
     Commands.CalcAll();
 
     EXPECT_EQ(Host.Calls, (QStringList{QStringLiteral("commit"), QStringLiteral("show progress"), QStringLiteral("progress 5"),
-                                       QStringLiteral("progress 98"), QStringLiteral("result"), QStringLiteral("progress 100"),
-                                       QStringLiteral("hide progress")}));
+                                       QStringLiteral("progress 98"), QStringLiteral("result"), QStringLiteral("result tab"),
+                                       QStringLiteral("progress 100"), QStringLiteral("hide progress")}));
     EXPECT_TRUE(calculatingInside);
     EXPECT_EQ(callsInside, 0);
     EXPECT_FALSE(Commands.IsCalculating());
@@ -130,6 +130,14 @@ TEST_F(CalcCommandsWithoutWindow, CalculateAllAsksTheHostInOrderAndMarksTheBuild
     EXPECT_EQ(Circuit(1)->VorlaufTemperatur, 67.0);
     EXPECT_EQ(Building()->RecalcNeeded(), 0);
     EXPECT_EQ(Setting("Lastbuilding"), Building()->GetGuid().ToString());
+
+    // A caller that goes on after the run (the assistant) decides what is in front.
+    Host.Calls.clear();
+    bool followed = false;
+    Commands.CalcAll([&followed] { followed = true; });
+    EXPECT_TRUE(followed);
+    EXPECT_TRUE(Host.Calls.contains(QStringLiteral("result")));
+    EXPECT_FALSE(Host.Calls.contains(QStringLiteral("result tab")));
 }
 
 TEST_F(CalcCommandsWithoutWindow, CalculateCircuitShowsItsResultOnTheResultTab)

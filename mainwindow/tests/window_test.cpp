@@ -780,7 +780,7 @@ TEST_F(MainWizard, RenovationVariantsOfferResultsInsteadOfTheBuildingTab)
 
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Form->MainPageControl()->TabIndexOf(Form->tabResults)).center());
     EXPECT_EQ(ActiveTabName(), QStringLiteral("tabResults"));
-    EXPECT_EQ(Form->TreeFrame()->Selected(), buildingNode->child(0)) << "the building's first circuit fits the results";
+    EXPECT_EQ(Form->TreeFrame()->Selected(), buildingNode) << "the building's own results: the tree keeps it";
     EXPECT_TRUE(Form->findChild<QPushButton*>(QStringLiteral("btnNext"))->isHidden());
 
     building->Sanierungsalternative = false;

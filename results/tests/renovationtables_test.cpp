@@ -28,6 +28,10 @@ protected:
         TModelVirRoom* originalRoom = AddRoom(Original, 1500.0);
         originalRoom->Name = QStringLiteral("Wohnen");
         AddRadiator(originalRoom)->Name = QStringLiteral("alt");
+        // The original holds the results of its last calculation: the evaluation compares with them.
+        Original->VorlaufTemperatur = 55.0;
+        Original->Volumenstrom = 0.05;
+        Building->SetRecalcNeeded(0);
 
         Variant = AddBuilding();
         Variant->Name = QStringLiteral("Variante");
@@ -266,6 +270,33 @@ TEST_F(RenovationTables, BuildingEvaluationByNumberOfCircuits)
 // The comparison calculates the original circuit again only when it needs it: its building marked
 // for a new calculation, or no results stored yet. Otherwise its stored results serve; once
 // calculated, the original is marked as calculated.
+// An original circuit whose calculation failed is told on the variant's evaluation, circuit and
+// building alike: a line naming it and its original, then its messages as a refused comparison lists them.
+TEST_F(RenovationTables, AFailedOriginalCircuitIsToldWithItsMessages)
+{
+    const QString told = QStringLiteral("Die Berechnung des Heizkreises \u201E%1\u201C des Originalgebäudes \u201EAltbau\u201C")
+                             .arg(Original->Name);
+    const auto evaluations = [this] {
+        THtmlReport circuit;
+        TResultTables().addSanierungCircuit(circuit, Circuit);
+        THtmlReport building;
+        TResultTables().addSanierungBuildTable(building, *Variant, *Building);
+        return QStringList{circuit.Lines().join(u'\n'), building.Lines().join(u'\n')};
+    };
+    for (const QString& page : evaluations())
+        EXPECT_FALSE(page.contains(told)) << "a calculated original\n" << page.toStdString();
+    Original->State = calc::stError;
+    Original->Messages().Add(calc::TMeldung::Create(QStringLiteral("Heizkreis: kein Ergebnis"), calc::mkFehler));
+    Building->Messages().Add(calc::TMeldung::Create(QStringLiteral("Altbau: Hinweis"), calc::mkHinweis));
+    for (const QString& page : evaluations()) {
+        const qsizetype at = page.indexOf(told);
+        ASSERT_GE(at, 0) << page.toStdString();
+        const qsizetype error = page.indexOf(QStringLiteral("Heizkreis: kein Ergebnis"), at);
+        EXPECT_GT(error, at) << page.toStdString();
+        EXPECT_GT(page.indexOf(QStringLiteral("Altbau: Hinweis"), at), error) << "errors first\n" << page.toStdString();
+    }
+}
+
 TEST_F(RenovationTables, TheOriginalIsCalculatedAgainOnlyWhenItNeedsIt)
 {
     AddPlant(Building, 1, 90.0);
