@@ -27,11 +27,16 @@ void GiveAccessKeys(QMenu& menu);
 void GiveAccessKeys(QMenuBar& bar);
 
 /// From now on every menu of the program gets its access keys each time it is shown (entries a menu
-/// fills or renames just before it shows included), and Return or Enter presses a focused push or
+/// fills or renames just before it shows included), the letter of a switched-off entry says why it
+/// does nothing, a menu of the bar closed by Esc gives the focus back to the control the user came
+/// from (not to the bar, whose titles show no focus), and Return or Enter presses a focused push or
 /// tool button as Space does, in a dialog too (its default button takes them while no other button
 /// has the focus); a grid or list without rows marks its area while it has the focus; a modal dialog
 /// that closes gives the focus back to the control that had it when the dialog opened.
 void InstallKeyboardRules();
+/// The property of a switched-off menu entry (QString) that says why it is off; an entry whose letter
+/// is pressed in its open menu tells "„Entry“ ist hier nicht möglich: <why>." at the control the user came from.
+inline constexpr const char* RefusalReasonProperty = "refusalReason";
 
 /// Puts the focus on the first Tab stop of Area that the user sees (tab bars with their scroll buttons
 /// and scroll areas, which only hold the fields, not counted), as a click on it would; false when Area has none.
