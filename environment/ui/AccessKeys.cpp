@@ -408,10 +408,17 @@ void FocusObjectPage(QWidget* area)
     // A combo box, a spin box or a check box would take the user's next key (a paging key meant to
     // scroll) as a new value: the page itself holds the focus until the user picks a field, and
     // shows it round its edge.
+    MarkFocusRoundArea(area);
+    area->setFocus(Qt::OtherFocusReason);
+}
+
+void MarkFocusRoundArea(QWidget* area)
+{
+    if (!area)
+        return;
     auto* mark = area->findChild<QWidget*>(QLatin1String(TAreaFocusMark::AreaFocusMarkName), Qt::FindDirectChildrenOnly);
     if (!mark)
         mark = new TAreaFocusMark(area);
-    area->setFocus(Qt::OtherFocusReason);
     static_cast<TAreaFocusMark*>(mark)->Follow();
 }
 

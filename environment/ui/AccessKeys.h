@@ -43,6 +43,9 @@ inline constexpr const char* RefusalReasonProperty = "refusalReason";
 bool FocusFirstField(QWidget* area);
 // A widget that paints itself (a link, a label taking keys) marks its focus with the style's frame.
 void PaintFocusFrame(QWidget& widget);
+/// An area that holds the focus itself and shows nothing of it (a read-only text, a page that scrolls)
+/// draws the focus frame round its edge, over what it shows, while it has the focus.
+void MarkFocusRoundArea(QWidget* area);
 /// Where a link that names an object (not one of its fields) leaves the user: in the first field of
 /// Area when it is a text field, else on Area itself, so that no single key changes a stored value;
 /// an Area that holds the focus shows the focus frame round its edge, over its fields.
