@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace mainwindow {
 
@@ -89,8 +91,26 @@ protected:
         QTabBar::keyPressEvent(event);
     }
 
+    // The wheel over the tabs steps through them by the same rule, a notch (or its parts added up)
+    // at a time.
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint delta = event->angleDelta();
+        if (!style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, this) || std::abs(delta.y()) <= std::abs(delta.x())) {
+            QTabBar::wheelEvent(event);
+            return;
+        }
+        FWheel += delta.y();
+        while (std::abs(FWheel) >= QWheelEvent::DefaultDeltasPerStep) {
+            FOwner->StepByKey(FWheel > 0 ? -1 : 1, false);
+            FWheel -= FWheel > 0 ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep;
+        }
+        event->accept();
+    }
+
 private:
     TPageControl* FOwner;
+    int FWheel = 0; // a wheel's turn not yet a whole notch
 };
 
 // Ctrl+Tab and Ctrl+PageDown show the next tab's page, Ctrl+Shift+Tab and Ctrl+PageUp the

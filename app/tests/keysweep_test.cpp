@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QWheelEvent>
 
 #include <iostream>
 #include <typeinfo>
@@ -117,7 +118,7 @@ namespace {
 // The arrow keys on the window's own tab row only show pages: from the page of every kind of node
 // (a circuit without rooms among them) Right to the last tab and Left back to the first write nothing
 // to the file and make no object; a tab whose page would have nothing of the node is passed by, and
-// where only such tabs are left the key tells why.
+// where only such tabs are left the key tells why. The wheel over the tabs goes by the same rule.
 TEST_F(KeySweep, ArrowsOnTheWindowsTabRowWriteNothing)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
@@ -156,6 +157,18 @@ TEST_F(KeySweep, ArrowsOnTheWindowsTabRowWriteNothing)
                     told << hint->text();
             }
         }
+        // The wheel over the tabs, a notch at a time down to the last and up to the first.
+        ClickNode(node);
+        for (const int notch : {-int(QWheelEvent::DefaultDeltasPerStep), int(QWheelEvent::DefaultDeltasPerStep)})
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QPoint at = tabs->tabRect(tabs->currentIndex()).center();
+                QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                const int from = tabs->currentIndex();
+                QApplication::sendEvent(tabs, &wheel);
+                QApplication::processEvents();
+                if (tabs->currentIndex() != from)
+                    shown << (notch < 0 ? QStringLiteral("⇣ ") : QStringLiteral("⇡ ")) + tabs->tabText(tabs->currentIndex());
+            }
         const QStringList changed = Differences(before, ReadTables(file));
         if (!changed.isEmpty())
             faults << node->text(0) + QStringLiteral(" (") + shown.join(QLatin1Char(' ')) + QStringLiteral(") wrote:\n  ") +
