@@ -2,6 +2,8 @@
 
 #include "GridKeys.h"
 
+#include "FieldHint.h"
+
 #include "FormatCheckBoxQD.h"
 #include "StringGridEx.h"
 #include "frmMeldungI18N.h"
@@ -662,15 +664,29 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         FKeyNavigation, QList<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
                                    Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End}
                             .contains(key));
-    if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && OnEditButtonClick) {
-        const int col = currentIndex().column();
+    // Alt+Down and F4 open the choice of a cell with a button, as a list box does; so does Enter
+    // there, where it would otherwise do nothing. A cell without one says so.
+    const int col = currentIndex().column();
+    const bool hasButton = col >= 0 && col < FModel->Columns().size() && FModel->Columns()[col].EllipsisButton;
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    const bool choiceKey = (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) || (key == Qt::Key_F4 && plain) ||
+                           ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain && hasButton && state() != EditingState);
+    if (choiceKey && OnEditButtonClick) {
         // The button's own permission: its picker writes another field than the column shows (an
         // element's kind behind its calculated text), so the column's field need not be editable.
-        bool can = col >= 0 && col < FModel->Columns().size() && FModel->Columns()[col].EllipsisButton;
+        bool can = hasButton;
         if (can && OnCanEdit)
             OnCanEdit(col, FModel->Columns()[col], can);
-        if (can)
+        if (can) {
             OnEditButtonClick(col, FModel->Columns()[col]);
+        } else if (currentIndex().isValid()) {
+            QString why = hasButton && OnNoChoiceHere ? OnNoChoiceHere(col) : QString();
+            if (why.isEmpty())
+                why = hasButton ? QStringLiteral("„Auswahl“ ist in dieser Zeile nicht möglich.")
+                                : QStringLiteral("„Auswahl“ ist hier nicht möglich: diese Spalte bietet keine Auswahl.");
+            QApplication::beep();
+            environment::ShowFieldHint(this, why);
+        }
         return;
     }
     // An empty grid has no cell for Tab to go to: Tab leaves it as from any field.

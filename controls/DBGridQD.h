@@ -137,6 +137,9 @@ public:
     std::function<void(int, const TGridColumn&, bool&)> OnCanEdit;
     std::function<void(int, const TGridColumn&, QString&)> OnGetTitleHint;
     std::function<void(int, const TGridColumn&)> OnEditButtonClick;
+    /// Why the current row's cell in a column with a button offers no choice here (its button is
+    /// off for the row): a whole sentence, told below the grid when F4, Alt+Down or Enter asks for it.
+    std::function<QString(int column)> OnNoChoiceHere;
 
     bool IsBoolColumn(int dataCol) const;
     int GetCurrentDataColumn() const { return currentIndex().column(); }

@@ -1,5 +1,6 @@
 // The element grid's commands in the window's edit menu, and the switch to simple entry.
 
+#include "AccessKeys.h"
 #include "StoredEdit.h"
 #include "Main.h"
 #include "PageControl.h"
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <tuple>
 
 namespace mainwindow {
 
@@ -89,25 +91,32 @@ void TVireltoMainForm::GreyInsertCommandsWhileShown(QMenu* edit)
     // would do nothing shows so while the menu is open, as it was in the state before.
     auto before = std::make_shared<QHash<QAction*, bool>>();
     connect(edit, &QMenu::aboutToShow, this, [this, before] {
-        const std::pair<const char*, bool> items[] = {
-            {"acGebaeudeEinfuegen", FTree && FTree->RootNode()},
-            {"acRegelgruppeEinfuegen", FindParentBuilding(nullptr) != nullptr},
-            {"acRaumEinfuegen", FindParentCircuit(nullptr) != nullptr},
-            {"acNeuerRadiator", [this] {
+        // Each with what it needs, which its letter tells while it is off.
+        const std::tuple<const char*, bool, const char*> items[] = {
+            {"acGebaeudeEinfuegen", FTree && FTree->RootNode(), "es ist kein Projekt geöffnet"},
+            {"acRegelgruppeEinfuegen", FindParentBuilding(nullptr) != nullptr,
+             "wählen Sie im Baum zuerst ein Gebäude oder einen seiner Heizkreise"},
+            {"acRaumEinfuegen", FindParentCircuit(nullptr) != nullptr, "wählen Sie im Baum zuerst einen Heizkreis oder einen seiner Räume"},
+            {"acNeuerRadiator",
+             [this] {
                  TTreeNode* node = ParentNodeFor(nullptr, tabHeizkoerper, tabRaum, QString(), 4, QString());
                  return node && node->Object().As<calc::TModelVirRoom>();
-             }()},
+             }(),
+             "wählen Sie im Baum zuerst einen Raum oder seine Heizkörper"},
         };
         before->clear();
-        for (const auto& [name, canAct] : items)
+        for (const auto& [name, canAct, why] : items)
             if (QAction* action = Command(QString::fromLatin1(name))) {
                 before->insert(action, action->isEnabled());
                 action->setEnabled(action->isEnabled() && canAct);
+                action->setProperty(environment::RefusalReasonProperty, canAct ? QString() : QString::fromUtf8(why));
             }
     });
     connect(edit, &QMenu::aboutToHide, this, [before] {
-        for (auto i = before->cbegin(); i != before->cend(); ++i)
+        for (auto i = before->cbegin(); i != before->cend(); ++i) {
             i.key()->setEnabled(i.value());
+            i.key()->setProperty(environment::RefusalReasonProperty, QVariant());
+        }
         before->clear();
     });
 }

@@ -290,6 +290,7 @@ void TVireltoMainForm::BuildLayout()
     TabSan->SetTabVisible(false);
     FPageControl->SetActivePage(tabAntragsteller);
     connect(FPageControl, &TPageControl::Changed, this, [this] { MainPageControlChange(FPageControl); });
+    FPageControl->SetKeyRefusal([this](const TTabSheet* tab) { return PageWithoutObject(tab); });
 
     // The full-size alternatives to the work area.
     auto makePanel = [this, mainLayout](const char* name, TPageSlot slot, bool withArea) {
@@ -928,6 +929,24 @@ bool TVireltoMainForm::TabFitsObject(const TNodeObject& object, const TTabSheet*
         return true;
     // The renovation tab is its circuit's building's: a selected circuit stays (not its first sibling).
     return (object.As<calc::TModelVirSanierung>() || object.As<TModelVirCircuit>()) && tab == TabSan;
+}
+
+QString TVireltoMainForm::PageWithoutObject(const TTabSheet* tab) const
+{
+    // The renovation page shows the current building whatever is selected.
+    QTreeWidgetItem* node = FTree ? FTree->Selected() : nullptr;
+    if (!tab || tab == TabSan || !node || searchTreeMatchingTab(node, tab))
+        return {};
+    const std::pair<const TTabSheet*, const char*> missing[] = {
+        {tabGebDaten, "kein Gebäude"},          {tabHeizKreis, "keinen Heizkreis"}, {tabResults, "keinen Heizkreis"},
+        {tabRaum, "keinen Raum"},               {tabBegrFlaechen, "keine Bauteile"}, {tabHeizkoerper, "keinen Heizkörper"},
+        {tabTable, "keine Heizkörpertabelle"},
+    };
+    QString what = QStringLiteral("nichts dazu");
+    for (const auto& [page, text] : missing)
+        if (page == tab)
+            what = QString::fromUtf8(text);
+    return QStringLiteral("„%1“ ist hier nicht möglich: „%2“ hat %3.").arg(tab->Caption(), node->text(0), what);
 }
 
 TTreeNode* TVireltoMainForm::searchTreeMatchingTab(QTreeWidgetItem* node, const TTabSheet* tab) const

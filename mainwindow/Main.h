@@ -213,6 +213,9 @@ public:
     TTabSheet* TabOfObject(const TNodeObject& object) const;
     bool TabFitsObject(const TNodeObject& object, const TTabSheet* tab) const;
     TTreeNode* searchTreeMatchingTab(QTreeWidgetItem* node, const TTabSheet* tab) const;
+    /// Why the keys that step through the window's tabs pass the page by: the selection has no
+    /// object for it (empty when it has one).
+    QString PageWithoutObject(const TTabSheet* tab) const;
     void InitView(const TNodeObject& object);
     void UpdateNavButtons();
     void MainPageControlChange(QObject* sender);

@@ -1,8 +1,11 @@
 #include "PageControl.h"
 
+#include "FieldHint.h"
 #include "InkingControls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
@@ -10,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace mainwindow {
 
@@ -74,8 +78,39 @@ protected:
         return Unmeasured ? QSize(0, 0) : QTabBar::minimumTabSizeHint(index);
     }
 
+    // Left and Right step through the tabs as Ctrl+Tab does, past hidden tabs and pages the
+    // selection has nothing for, and stop at the ends as a tab bar does.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Left || key == Qt::Key_Right) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            const bool forward = (key == Qt::Key_Right) != (layoutDirection() == Qt::RightToLeft);
+            FOwner->StepByKey(forward ? 1 : -1, false);
+            return;
+        }
+        QTabBar::keyPressEvent(event);
+    }
+
+    // The wheel over the tabs steps through them by the same rule, a notch (or its parts added up)
+    // at a time.
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint delta = event->angleDelta();
+        if (!style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, this) || std::abs(delta.y()) <= std::abs(delta.x())) {
+            QTabBar::wheelEvent(event);
+            return;
+        }
+        FWheel += delta.y();
+        while (std::abs(FWheel) >= QWheelEvent::DefaultDeltasPerStep) {
+            FOwner->StepByKey(FWheel > 0 ? -1 : 1, false);
+            FWheel -= FWheel > 0 ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep;
+        }
+        event->accept();
+    }
+
 private:
     TPageControl* FOwner;
+    int FWheel = 0; // a wheel's turn not yet a whole notch
 };
 
 // Ctrl+Tab and Ctrl+PageDown show the next tab's page, Ctrl+Shift+Tab and Ctrl+PageUp the
@@ -83,7 +118,7 @@ private:
 // tabbed page; the bar's own arrow keys pick a tab when it has the focus.
 class TPageKeys : public QObject {
 public:
-    explicit TPageKeys(QTabBar* bar) : QObject(bar), FBar(bar) {}
+    TPageKeys(QTabBar* bar, TPageControl* owner) : QObject(owner), FBar(bar), FOwner(owner) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress)
@@ -98,21 +133,15 @@ public:
                  (key->key() == Qt::Key_Tab && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
                  (key->key() == Qt::Key_PageUp && modifiers == Qt::ControlModifier))
             step = -1;
-        const int count = FBar->count();
-        if (step == 0 || count < 2)
+        if (step == 0 || FBar->count() < 2)
             return false;
-        for (int i = 1; i < count; ++i) {
-            const int index = (FBar->currentIndex() + step * i + count) % count;
-            if (FBar->isTabEnabled(index) && FBar->isTabVisible(index)) {
-                FBar->setCurrentIndex(index);
-                break;
-            }
-        }
+        FOwner->StepByKey(step, true);
         return true;
     }
 
 private:
     QTabBar* FBar;
+    TPageControl* FOwner;
 };
 
 } // namespace
@@ -166,7 +195,7 @@ TPageControl::TPageControl(const QString& name, QWidget* parent)
         if (index == FTabBar->currentIndex())
             UserPicked(index);
     });
-    installEventFilter(new TPageKeys(FTabBar));
+    installEventFilter(new TPageKeys(FTabBar, this));
 }
 
 void TPageControl::AddPage(TTabSheet* sheet)
@@ -309,6 +338,35 @@ void TPageControl::SyncTabs()
     if (FActive)
         FStack->setCurrentWidget(FActive);
     FSyncing = false;
+}
+
+bool TPageControl::StepByKey(int step, bool wrap)
+{
+    const int count = FTabBar->count();
+    const int from = FTabBar->currentIndex();
+    QString passed;
+    for (int i = 1; i < count; ++i) {
+        int index = from + step * i;
+        if (wrap)
+            index = (index % count + count) % count;
+        else if (index < 0 || index >= count)
+            break;
+        if (!FTabBar->isTabEnabled(index) || !FTabBar->isTabVisible(index))
+            continue;
+        const QString why = FKeyRefusal ? FKeyRefusal(PageAtTab(index)) : QString();
+        if (why.isEmpty()) {
+            FTabBar->setCurrentIndex(index);
+            return true;
+        }
+        if (passed.isEmpty())
+            passed = why;
+    }
+    if (passed.isEmpty())
+        return false;
+    QApplication::beep();
+    QWidget* focus = QApplication::focusWidget();
+    environment::ShowFieldHint(focus && focus->window() == window() ? focus : FTabBar, passed);
+    return true;
 }
 
 void TPageControl::UserPicked(int tabIndex)

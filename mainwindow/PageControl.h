@@ -68,6 +68,16 @@ public:
     /// The page whose tab is shown at a tab-bar index; nullptr for none.
     TTabSheet* PageAtTab(int tabIndex) const;
 
+    /// Why the keys that step through the tabs pass a page by (empty: they may show it): stepping
+    /// through the tabs only looks, so a page that would have nothing of the selection to show (and
+    /// might make an object to show) is passed by; a click on its tab still shows it.
+    using TKeyRefusal = std::function<QString(const TTabSheet* sheet)>;
+    void SetKeyRefusal(TKeyRefusal refusal) { FKeyRefusal = std::move(refusal); }
+    /// Shows the next tab's page in Step's direction (1 or -1) that the keys may show, from the
+    /// current tab, going round at the ends when Wrap; where none is, the first page passed by tells
+    /// why below the tab row. True when a key was taken (a page shown or the refusal told).
+    bool StepByKey(int step, bool wrap);
+
 signals:
     /// The user picked another tab.
     void Changed();
@@ -85,6 +95,7 @@ private:
     QStackedWidget* FStack;
     bool FSyncing = false;
     TTabPainter FTabPainter;
+    TKeyRefusal FKeyRefusal;
 };
 
 } // namespace mainwindow

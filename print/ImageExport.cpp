@@ -10,6 +10,7 @@
 #include "FileWriting.h"
 
 #include <QBuffer>
+#include <QScrollArea>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
@@ -327,6 +328,17 @@ TImageExportPanel::TImageExportPanel(TFormStdDruck& preview)
     grid->addWidget(SBtnImageExport, 2, 4);
     grid->addWidget(SBtnExportClose, 2, 5);
     grid->setColumnStretch(6, 1);
+
+    // Tab as the preview stands: after the tool bar and the mode buttons left of the panel, row by
+    // row, and before the page below.
+    QWidget* previous = preview.SBtnDesignMode;
+    for (QWidget* w : std::initializer_list<QWidget*>{SBtnExportLinksOben, EditExportLinks, EditExportOben, SBtnExportRechtsUnten,
+                                                      EditExportRechts, EditExportUnten, ComboBoxExportTyp, ComboBoxExportFarben,
+                                                      ComboBoxExportKompr, ComboBoxExportAufl, ComboBoxExportZiel, SBtnImageExport,
+                                                      SBtnExportClose, preview.ScrollBox1}) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 
     auto* separator = new QFrame(&preview);
     separator->setObjectName(QStringLiteral("PanelExportImageTrenn"));

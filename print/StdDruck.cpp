@@ -1,4 +1,6 @@
 #include "StdDruck.h"
+
+#include "AccessKeys.h"
 #include "PreviewPaintBox.h"
 
 #include "DlgDruck.h"
@@ -239,6 +241,8 @@ TFormStdDruck::TFormStdDruck(QWidget* parent)
     PanelZeichenBereich->setObjectName(QStringLiteral("PanelZeichenBereich"));
     PaintBox1 = new TPreviewPaintBox(this, PanelZeichenBereich);
     ScrollBox1->setWidget(PanelZeichenBereich);
+    // The page scrolls by the keys where the box holds the focus, which shows round its edge.
+    environment::MarkFocusRoundArea(ScrollBox1);
     layout->addWidget(ScrollBox1, 1);
 
     auto* status = new QStatusBar(this);

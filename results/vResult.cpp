@@ -1,5 +1,6 @@
 #include "vResult.h"
 
+#include "AccessKeys.h"
 #include "Main.h"
 #include "PageControl.h"
 #include "PageRead.h"
@@ -288,6 +289,8 @@ QTextBrowser* TFrmResult::NewBrowser(QWidget* page, const char* name)
     // Table cells break between words only: a column is never narrower than its widest word.
     browser->setWordWrapMode(QTextOption::WordWrap);
     connect(browser, &QTextBrowser::anchorClicked, this, &TFrmResult::LinkClicked);
+    // A read-only text shows no cursor: the page marks round its edge that it holds the focus.
+    environment::MarkFocusRoundArea(browser);
     pageLayout->addWidget(browser, 1);
     return browser;
 }
@@ -1018,6 +1021,11 @@ void TResultPage::ShowObject(const mainwindow::TNodeObject& object, TModelVirCor
         FFrame->ShowBuildingResult(building);
     else
         FFrame->ShowCircuitResult(nullptr); // empties and hides the pages
+}
+
+QList<QWidget*> TResultPage::BottomRowButtons()
+{
+    return FFrame ? QList<QWidget*>{FFrame->btnDrucken} : QList<QWidget*>();
 }
 
 void TResultPage::TabActivated()

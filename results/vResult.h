@@ -185,6 +185,8 @@ public:
     /// The result-tab rule: calculates the selection's circuit or building when needed; left
     /// uncalculated, pages of another object or of a building edited since then are made again.
     void TabActivated() override;
+    /// "Drucken" stands in the window's bottom row, beside the logos.
+    QList<QWidget*> BottomRowButtons() override;
     TFrmResult* Frame() const { return FFrame.data(); }
 
 private:

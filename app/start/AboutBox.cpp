@@ -176,8 +176,16 @@ void TAboutBox::MakeLogos()
     }
     logos->addSpacing(12);
     lblHomepage = new mainwindow::TLinkLabel(QStringLiteral("lblHomepage"), QStringLiteral("Hersteller"), pnlLogos);
-    lblHomepage->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QUrl(mainwindow::LinkAddress(QStringLiteral("Hersteller"))).host().toHtmlEscaped()));
-    lblHomepage->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Drawn as a link, but the label's own link handling stays off: it would take the label out of
+    // the Tab round (the label opens its page itself, by click and by key).
+    lblHomepage->setTextFormat(Qt::PlainText);
+    lblHomepage->setText(QUrl(mainwindow::LinkAddress(QStringLiteral("Hersteller"))).host());
+    QFont underlined = lblHomepage->font();
+    underlined.setUnderline(true);
+    lblHomepage->setFont(underlined);
+    QPalette linkColour = lblHomepage->palette();
+    linkColour.setColor(QPalette::WindowText, linkColour.color(QPalette::Link));
+    lblHomepage->setPalette(linkColour);
     logos->addWidget(lblHomepage);
     logos->addStretch(1);
 }

@@ -121,3 +121,43 @@ TEST(AboutBoxLinks, InfoModeShowsTheMakersLogosAndLinkAndEachOpensItsPage)
 }
 
 } // namespace
+
+namespace {
+
+// Tab goes round the information box through the maker's logos and web link as through its button,
+// and Return on the link opens its page as a click does.
+TEST(AboutBoxLinks, TabReachesTheLogosAndTheLinkAndReturnOpensIt)
+{
+    QList<QUrl> opened;
+    environment::SetOpenUrlHandler([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    testsupport::TRestoreOnExit restoreOpenUrlHandler([] { environment::SetOpenUrlHandler(nullptr); });
+    app::TAboutBox box;
+    box.PrepareInfo();
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    auto* ok = box.findChild<QPushButton*>(QStringLiteral("OKButton"));
+    ok->setFocus(Qt::TabFocusReason);
+    QStringList stops;
+    for (int guard = 0; guard < 20; ++guard) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == ok)
+            break;
+        stops << now->objectName();
+    }
+    for (const char* name : {"imgLogo1", "imgLogo2", "imgLogo3", "lblHomepage"})
+        EXPECT_TRUE(stops.contains(QLatin1String(name))) << name << " is no Tab stop: " << stops.join(QLatin1Char(' ')).toStdString();
+    auto* link = box.findChild<QLabel*>(QStringLiteral("lblHomepage"));
+    ASSERT_NE(link, nullptr);
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.last(), QUrl(QStringLiteral("https://www.example.org")));
+    box.close();
+}
+
+} // namespace

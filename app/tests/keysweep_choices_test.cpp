@@ -20,10 +20,12 @@
 #include "CatalogCache.h"
 #include "CodeMappings.h"
 #include "DBGridQD.h"
+#include "FieldHint.h"
 #include "HeatPumpCatalog.h"
 #include "dalADOCatalogManager.h"
 #include "modApplicationBase.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <iostream>
@@ -121,6 +123,63 @@ TEST_F(KeySweepChoices, EnterWritesAndEscWritesNothingInTheElementGridsPickers)
         }
     }
     std::cout << "[ sweep    ] Enter and Esc tried in the element grid's adjacency pick list and compass" << std::endl;
+}
+
+} // namespace
+
+namespace {
+
+// F4, Alt+Down and Enter in every cell of the element grid that offers a choice (kind, adjacency,
+// neighbour temperature, orientation, catalogue entry), on every row: each opens the cell's choice
+// or its editor, or says below the grid why there is none here; none does nothing without a word.
+TEST_F(KeySweepChoices, EveryKeyThatOpensACellsChoiceOpensItOrSaysWhyNot)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    controls::TDBGridQD* grid = FirstElementGrid();
+    ASSERT_NE(grid, nullptr) << "no element list";
+    const int columns[] = {views::TfraTabellen::colCalcBauteilTyp, views::TfraTabellen::colCalcAngrenzArt,
+                           views::TfraTabellen::colAngrenzTemperatur, views::TfraTabellen::colCalcHimmelsrichtung,
+                           views::TfraTabellen::colCalcU_WertKennung};
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Return, Qt::NoModifier}};
+    QStringList silent;
+    QMap<QString, int> outcomes;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        for (const int column : columns)
+            for (const auto& [key, modifiers] : keys) {
+                grid->setFocus(Qt::MouseFocusReason);
+                grid->setCurrentIndex(grid->model()->index(row, column));
+                if (QLabel* old = environment::ShownFieldHint(grid))
+                    old->hide();
+                QTest::keyClick(grid, key, modifiers);
+                QApplication::processEvents();
+                QString outcome;
+                if (QWidget* picker = views::CurrentPickList(); picker && picker->isVisible())
+                    outcome = QStringLiteral("choice");
+                else if (QWidget* compass = views::CurrentOrientationDialog(); compass && compass->isVisible())
+                    outcome = QStringLiteral("compass");
+                else if (QWidget* focus = Focused(); focus && focus != grid && grid->isAncestorOf(focus))
+                    outcome = QStringLiteral("editor");
+                else if (environment::ShownFieldHint(grid))
+                    outcome = QStringLiteral("told");
+                const QString name = QStringLiteral("row %1, %2, %3").arg(row + 1).arg(grid->model()->headerData(column, Qt::Horizontal).toString().simplified(),
+                                                                          QKeySequence(key | modifiers).toString());
+                if (outcome.isEmpty())
+                    silent << name;
+                else
+                    ++outcomes[outcome];
+                // Closed without a choice.
+                if (QWidget* focus = Focused(); focus && focus != grid)
+                    QTest::keyClick(focus, Qt::Key_Escape);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QApplication::processEvents();
+            }
+    QStringList reach;
+    for (auto i = outcomes.cbegin(); i != outcomes.cend(); ++i)
+        reach << QStringLiteral("%1 %2").arg(i.value()).arg(i.key());
+    std::cout << "[ sweep    ] F4, Alt+Down and Enter in the element grid's choice cells: " << reach.join(QStringLiteral(", ")).toStdString()
+              << std::endl;
+    EXPECT_TRUE(silent.isEmpty()) << "nothing happened, nothing was said:\n" << silent.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

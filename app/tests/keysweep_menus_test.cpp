@@ -6,6 +6,10 @@
 #include "KeySweepSupport.h"
 #include "ProgramTestSupport.h"
 
+#include "FieldHint.h"
+#include "modBuilding.h"
+
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -115,6 +119,82 @@ TEST_F(KeySweepMenus, ShiftF10AndTheMenuKeyOpenTheTreesMenuForTheSelectedNode)
         EXPECT_TRUE(opened) << key;
         EXPECT_TRUE(shown.contains(QStringLiteral("mbAddCircuit"))) << key << ": " << shown.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(Tree()->currentItem(), building) << "the menu is the selected node's";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Esc in each menu of the bar, opened by its Alt letter from the tree, closes it and gives the
+// focus back to the tree, which shows it; the bar, whose titles show no focus, does not keep it.
+TEST_F(KeySweepMenus, EscInEachMenuOfTheBarGivesTheFocusBack)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    ClickNode(Tree()->topLevelItem(0)->child(0));
+    QStringList closed;
+    for (QAction* item : Form->menuBar()->actions()) {
+        if (!item->menu() || !item->isVisible())
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+        ASSERT_FALSE(mnemonic.isEmpty()) << item->text().toStdString();
+        Tree()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(Form.get(), mnemonic[0].key(), Qt::AltModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(item->menu()->isVisible()) << item->text().toStdString();
+        QTest::keyClick(item->menu(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(item->menu()->isVisible()) << item->text().toStdString();
+        EXPECT_EQ(Focused(), Tree()) << item->text().toStdString() << ": the focus is on "
+                                     << (Focused() ? Focused()->metaObject()->className() : "nothing");
+        closed << item->text();
+    }
+    std::cout << "[ sweep    ] menus closed by Esc, the focus back in the tree: " << closed.join(QStringLiteral(", ")).toStdString()
+              << std::endl;
+    EXPECT_GE(closed.size(), 4);
+}
+
+// The letter of an entry that is off here says why in the control the user came from; where the
+// entry is on, the same letter carries it out.
+TEST_F(KeySweepMenus, TheLetterOfAnEntryThatIsOffSaysWhy)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    auto* edit = Form->findChild<QMenu*>(QStringLiteral("Edit1"));
+    QAction* newCircuit = Form->Command(QStringLiteral("acRegelgruppeEinfuegen"));
+    ASSERT_TRUE(edit && newCircuit);
+    const QKeySequence editKey = QKeySequence::mnemonic(edit->title());
+    ASSERT_FALSE(editKey.isEmpty());
+    calc::TModelVirBuilding* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    const int circuits = building->Circuits().Count();
+    struct TCase {
+        QTreeWidgetItem* Node;
+        bool Refused;
+    };
+    const TCase cases[] = {{Tree()->topLevelItem(0), true}, {Form->TreeFrame()->FindNode(building), false}};
+    for (const TCase& c : cases) {
+        ClickNode(c.Node);
+        Tree()->setFocus(Qt::MouseFocusReason);
+        if (QLabel* old = environment::ShownFieldHint(Tree()))
+            old->hide();
+        QTest::keyClick(Form.get(), editKey[0].key(), Qt::AltModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->isVisible());
+        const QKeySequence letter = QKeySequence::mnemonic(newCircuit->text());
+        ASSERT_FALSE(letter.isEmpty()) << newCircuit->text().toStdString();
+        QTest::keyClick(edit, letter[0].key());
+        QApplication::processEvents();
+        EXPECT_FALSE(edit->isVisible()) << "the menu stayed open";
+        QLabel* hint = environment::ShownFieldHint(Tree());
+        if (c.Refused) {
+            EXPECT_EQ(Focused(), Tree());
+            ASSERT_NE(hint, nullptr) << "the letter said nothing";
+            EXPECT_EQ(hint->text(), QStringLiteral("„Neuer Heizkreis“ ist hier nicht möglich: wählen Sie im Baum zuerst ein Gebäude "
+                                                   "oder einen seiner Heizkreise."));
+            EXPECT_EQ(building->Circuits().Count(), circuits);
+        } else {
+            EXPECT_EQ(hint, nullptr) << hint->text().toStdString();
+            EXPECT_EQ(building->Circuits().Count(), circuits + 1) << "the letter did not make the circuit";
+        }
     }
 }
 

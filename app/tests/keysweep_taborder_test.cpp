@@ -13,6 +13,10 @@
 #include "Pictures.h"
 #include "ProgramStyle.h"
 #include "ScreenFit.h"
+#include "modBuilding.h"
+#include "modVirCircuit.h"
+#include "vResult.h"
+#include "../../print/tests/PrintTestSupport.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -22,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -103,13 +109,21 @@ protected:
             QWidget* now = Focused();
             if (!now || (guard > 0 && now == start))
                 break;
-            if (stops.contains(now)) {
+            // Tab goes through the links of a text page before it leaves it; each link it is on is marked.
+            auto* text = qobject_cast<QTextBrowser*>(now);
+            const bool linkStep = text && !stops.isEmpty() && stops.last() == now;
+            if (linkStep) {
+                ++LinkSteps;
+                if (!text->textCursor().hasSelection())
+                    Faults << where + QStringLiteral(": Tab stays in ") + Name(now) + QStringLiteral(" without marking a link");
+            } else if (stops.contains(now)) {
                 Faults << where + QStringLiteral(": ") + (forward ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab")) +
                               QStringLiteral(" goes round without coming back to ") + Name(start) + QStringLiteral(" (caught at ") + Name(now) + QLatin1Char(')');
                 break;
             }
-            stops << now;
-            if (forward)
+            if (!linkStep)
+                stops << now;
+            if (forward && !linkStep)
                 CheckStop(now, where);
             // A grid's Tab goes from cell to cell; Ctrl+Tab leaves it.
             auto* view = qobject_cast<QAbstractItemView*>(now);
@@ -310,7 +324,7 @@ protected:
     {
         std::cout << "[ sweep    ] Tab and Shift+Tab round the window (" << Form->width() << " x " << Form->height() << ") on "
                   << Reach.size() << " pages (" << Buttons
-                  << " button stops, each pressed by Return, Enter and Space):\n  " << Reach.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+                  << " button stops, each pressed by Return, Enter and Space; " << LinkSteps << " links of text pages marked by Tab):\n  " << Reach.join(QStringLiteral("\n  ")).toStdString() << std::endl;
         EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
     }
 
@@ -318,6 +332,7 @@ protected:
     QSet<QString> Pages;
     QHash<QWidget*, QImage> Images, ClickImages;
     int Buttons = 0;
+    int LinkSteps = 0;
 };
 
 TEST_F(KeySweepTabOrder, EveryPageOfTheExampleHouseAndTheStartPage)
@@ -414,6 +429,82 @@ TEST_F(KeySweepTabOrder, TheTypologyDialog)
     views::SetTypologyDialogRunner({});
     views::TypologyState() = views::TTypologyState();
     EXPECT_TRUE(shown) << "the typology dialog did not open";
+    Print();
+}
+
+} // namespace
+
+namespace {
+
+// The print preview of a one-page job, with its picture export opened by its key (F4): Tab goes
+// round the preview and the export's fields and buttons, each showing plainly that it has the focus.
+TEST_F(KeySweepTabOrder, ThePreviewWithItsPictureExport)
+{
+    QTemporaryDir engine;
+    ASSERT_TRUE(engine.isValid());
+    printtest::InitPrintEngineIn(engine.path() + QLatin1Char('/'), QStringLiteral(VR_PROGRAMMDATEN_DIR "/I18NDV.MDB"));
+    print::TRecordingPrintDevice device;
+    print::IPrintDevice* previousDevice = print::SetPrintDevice(&device);
+    bool shown = false;
+    print::TModalRunner previousRunner = print::SetModalRunner([&](QDialog& dialog) {
+        auto* preview = qobject_cast<print::TFormStdDruck*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        shown = true;
+        preview->show();
+        QApplication::setActiveWindow(preview);
+        if (!QTest::qWaitForWindowActive(preview)) {
+            Faults << QStringLiteral("Vorschau: the preview did not become active");
+            return int(QDialog::Rejected);
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview, Qt::Key_F4);
+        QApplication::processEvents();
+        if (!preview->PanelExportImage->isVisible())
+            Faults << QStringLiteral("Vorschau: F4 did not open the picture export");
+        SavePicture(*preview, QStringLiteral("preview_export"));
+        // From the tool bar's first button round the preview.
+        if (QWidget* first = preview->findChild<QWidget*>(QStringLiteral("SBtnGanzeSeite")))
+            SweepRound(preview, first, QStringLiteral("Vorschau, Bildexport"));
+        else
+            Faults << QStringLiteral("Vorschau: no tool bar");
+        preview->close();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(print::PrntCopyBeginJob(QStringLiteral("V"), true, QStringLiteral("Virelto")));
+    print::PrntCopyTextOut(100, -100, QStringLiteral("Seite 1"));
+    print::PrntCopyEndJob();
+    printtest::RestorePrintEngine(previousRunner, previousDevice);
+    EXPECT_TRUE(shown) << "the preview did not show";
+    Print();
+}
+
+} // namespace
+
+namespace {
+
+// The result pages of a calculated circuit (a variant's, which the window calculates): Tab goes round
+// each of its pages, and every stop (the page's text among them) shows plainly that it has the focus.
+TEST_F(KeySweepTabOrder, TheResultPagesOfACalculatedCircuit)
+{
+    CloseDialogsThatOpen([this](QWidget* modal) { Faults << QStringLiteral("a dialog opened: ") + Name(modal); });
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    Run("acCalcAll");
+    QApplication::processEvents();
+    ASSERT_GT(variant->Circuits().Count(), 0);
+    ClickNode(Form->TreeFrame()->FindNode(variant->Circuits().Item<calc::TModelVirCircuit>(0)));
+    QTabBar* tabs = Form->MainPageControl()->TabBar();
+    const int results = Form->MainPageControl()->TabIndexOf(Form->tabResults);
+    ASSERT_TRUE(results >= 0 && tabs->isTabVisible(results)) << "no result tab after the calculation";
+    ClickTab(tabs, results);
+    auto* frame = Form->findChild<results::TFrmResult*>();
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < 1000 && !frame->IsSettled(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(frame->IsSettled());
+    SweepPages(QStringLiteral("Ergebnisse"));
     Print();
 }
 

@@ -7,11 +7,22 @@
 #include "KeySweepSupport.h"
 #include "ProgramTestSupport.h"
 
+#include "modBuilding.h"
+#include "modVirRadiator.h"
+#include "modVirRoom.h"
+
+#include "HKFrame.h"
+
+#include "FieldHint.h"
+
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QWheelEvent>
 
 #include <iostream>
+#include <typeinfo>
 
 using namespace programtest;
 
@@ -98,6 +109,111 @@ TEST_F(KeySweep, CtrlTabLeavesTheFittingGridsForTheirButtons)
             EXPECT_EQ(now, add);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The arrow keys on the window's own tab row only show pages: from the page of every kind of node
+// (a circuit without rooms among them) Right to the last tab and Left back to the first write nothing
+// to the file and make no object; a tab whose page would have nothing of the node is passed by, and
+// where only such tabs are left the key tells why. The wheel over the tabs goes by the same rule.
+TEST_F(KeySweep, ArrowsOnTheWindowsTabRowWriteNothing)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirProject* project = calc::CurrentProject();
+    // A circuit without rooms, as "Neuer Heizkreis" makes it.
+    calc::TModelVirCircuit* empty = Form->CreateInsertAndInitCircuit(project->Buildings.Item<calc::TModelVirBuilding>(0));
+    ASSERT_NE(empty, nullptr);
+    QApplication::processEvents();
+    QTreeWidgetItem* emptyNode = Form->TreeFrame()->FindNode(empty);
+    ASSERT_NE(emptyNode, nullptr);
+    QTabBar* tabs = Form->MainPageControl()->TabBar();
+    const QString file = project->GetFileName();
+    QSet<QString> kinds;
+    QStringList reach, faults, told;
+    for (QTreeWidgetItem* node : Nodes()) {
+        const mainwindow::TNodeObject object = mainwindow::TreeNodeObject(node);
+        const QString kind = QString::fromLatin1(object.Model ? typeid(*object.Model).name() : object.Item ? typeid(*object.Item).name() : "none") +
+                             (node->childCount() == 0 ? QStringLiteral(" leer") : QString());
+        if (kinds.contains(kind))
+            continue;
+        kinds << kind;
+        ClickNode(node);
+        const TTables before = ReadTables(file);
+        QStringList shown{tabs->tabText(tabs->currentIndex())};
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setFocus(Qt::TabFocusReason);
+                if (QLabel* old = environment::ShownFieldHint(tabs))
+                    old->hide();
+                const int from = tabs->currentIndex();
+                QTest::keyClick(tabs, key);
+                QApplication::processEvents();
+                if (tabs->currentIndex() != from)
+                    shown << (key == Qt::Key_Right ? QStringLiteral("→ ") : QStringLiteral("← ")) + tabs->tabText(tabs->currentIndex());
+                else if (QLabel* hint = environment::ShownFieldHint(tabs); hint && hint->isVisible() && !told.contains(hint->text()))
+                    told << hint->text();
+            }
+        }
+        // The wheel over the tabs, a notch at a time down to the last and up to the first.
+        ClickNode(node);
+        for (const int notch : {-int(QWheelEvent::DefaultDeltasPerStep), int(QWheelEvent::DefaultDeltasPerStep)})
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QPoint at = tabs->tabRect(tabs->currentIndex()).center();
+                QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                const int from = tabs->currentIndex();
+                QApplication::sendEvent(tabs, &wheel);
+                QApplication::processEvents();
+                if (tabs->currentIndex() != from)
+                    shown << (notch < 0 ? QStringLiteral("⇣ ") : QStringLiteral("⇡ ")) + tabs->tabText(tabs->currentIndex());
+            }
+        const QStringList changed = Differences(before, ReadTables(file));
+        if (!changed.isEmpty())
+            faults << node->text(0) + QStringLiteral(" (") + shown.join(QLatin1Char(' ')) + QStringLiteral(") wrote:\n  ") +
+                          changed.join(QStringLiteral("\n  "));
+        reach << node->text(0) + QStringLiteral(": ") + shown.join(QLatin1Char(' '));
+    }
+    std::cout << "[ sweep    ] arrow keys on the window's tab row from " << reach.size() << " nodes:\n  "
+              << reach.join(QStringLiteral("\n  ")).toStdString() << "\n[ sweep    ] told:\n  " << told.join(QStringLiteral("\n  ")).toStdString()
+              << std::endl;
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    // The circuit without rooms passes its room's pages by and says so where they are all that is left.
+    EXPECT_TRUE(told.contains(QStringLiteral("„Raum“ ist hier nicht möglich: „%1“ hat keinen Raum.").arg(emptyNode->text(0))))
+        << told.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// "Neuer Heizkörper" pressed by the keyboard: the new radiator's column takes the focus, so that
+// the next keys go into the new radiator, not into the button (a second one) or another radiator.
+TEST_F(KeySweep, TheNewRadiatorTakesTheFocusFromItsButton)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    QTreeWidgetItem* radiators = Node(QStringLiteral("Heizkörper"));
+    ASSERT_NE(radiators, nullptr);
+    ClickNode(radiators);
+    QWidget* page = Form->MainPageControl()->ActivePage();
+    auto* button = page->findChild<QPushButton*>(QStringLiteral("btNewRadiator"));
+    ASSERT_TRUE(button && button->isVisible());
+    auto* room = mainwindow::TreeNodeObject(radiators->parent()).As<calc::TModelVirRoom>();
+    ASSERT_NE(room, nullptr);
+    const int before = room->Radiators().Count();
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    QApplication::processEvents();
+    ASSERT_EQ(room->Radiators().Count(), before + 1);
+    auto* made = room->Radiators().Item<calc::TModelVirRadiator>(before);
+    views_circuit::TfrmSingleHK* column = nullptr;
+    for (auto* frame : Form->MainPageControl()->ActivePage()->findChildren<views_circuit::TfrmSingleHK*>())
+        if (frame->isVisible() && frame->Radiator() == made)
+            column = frame;
+    ASSERT_NE(column, nullptr) << "the new radiator is not shown";
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_TRUE(column->isAncestorOf(Focused())) << "the focus is on " << Focused()->objectName().toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "AccessKeys.h"
 
+#include "FieldHint.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QStyleOptionFocusRect>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace environment {
@@ -117,11 +120,74 @@ void GiveFocusBackToOpener(QDialog& dialog)
     control->setFocus(Qt::OtherFocusReason);
 }
 
+// A menu bar that a closed menu left holding the focus (Esc closes the menu but leaves the bar's
+// titles in keyboard mode, with no title marked) gives it back to the control the user came from,
+// as its own Esc would.
+void LeaveMenuBarOnceMenusClosed()
+{
+    QTimer::singleShot(0, qApp, [] {
+        auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+        if (!bar || QApplication::activePopupWidget())
+            return;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &escape);
+    });
+}
+
+// The letter of an open menu that only switched-off entries carry: the menus close and the control
+// the user came from tells why the entry does nothing; false when an entry that is on has it.
+bool TellSwitchedOffEntry(QMenu& menu, const QKeyEvent& key)
+{
+    if (key.text().size() != 1 || (key.modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier)))
+        return false;
+    const QChar letter = key.text().at(0).toLower();
+    QAction* off = nullptr;
+    for (QAction* entry : menu.actions()) {
+        if (entry->isSeparator() || !entry->isVisible() || MarkedLetter(entry->text()) != letter)
+            continue;
+        if (entry->isEnabled())
+            return false;
+        if (!off)
+            off = entry;
+    }
+    if (!off)
+        return false;
+    const QString why = off->property(RefusalReasonProperty).toString();
+    const QString text = QStringLiteral("„%1“ ist hier nicht möglich").arg(Unmarked(off->text()).remove(QStringLiteral("...")).replace(QStringLiteral("&&"), QStringLiteral("&"))) +
+                         (why.isEmpty() ? QString() : QStringLiteral(": ") + why) + QLatin1Char('.');
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QApplication::beep();
+    // Told once the focus is back where the user came from.
+    QTimer::singleShot(0, qApp, [text] {
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* bar = qobject_cast<QMenuBar*>(focus)) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &escape);
+            focus = QApplication::focusWidget();
+        }
+        if (!focus)
+            focus = QApplication::activeWindow();
+        if (focus)
+            ShowFieldHint(focus, text);
+    });
+    return true;
+}
+
 class TKeyboardRules : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress) {
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Escape)
+                    LeaveMenuBarOnceMenusClosed();
+                else if (TellSwitchedOffEntry(*menu, *key))
+                    return true;
+            }
+        }
         if (event->type() == QEvent::Show) {
             if (auto* menu = qobject_cast<QMenu*>(watched))
                 GiveAccessKeys(*menu);
@@ -342,10 +408,17 @@ void FocusObjectPage(QWidget* area)
     // A combo box, a spin box or a check box would take the user's next key (a paging key meant to
     // scroll) as a new value: the page itself holds the focus until the user picks a field, and
     // shows it round its edge.
+    MarkFocusRoundArea(area);
+    area->setFocus(Qt::OtherFocusReason);
+}
+
+void MarkFocusRoundArea(QWidget* area)
+{
+    if (!area)
+        return;
     auto* mark = area->findChild<QWidget*>(QLatin1String(TAreaFocusMark::AreaFocusMarkName), Qt::FindDirectChildrenOnly);
     if (!mark)
         mark = new TAreaFocusMark(area);
-    area->setFocus(Qt::OtherFocusReason);
     static_cast<TAreaFocusMark*>(mark)->Follow();
 }
 

@@ -1,4 +1,5 @@
 #include "FormLog.h"
+#include "AccessKeys.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@ TLogWindow::TLogWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setMaximumBlockCount(MaxMemoLines);
+    MarkFocusRoundArea(Memo1); // a read-only text shows no cursor
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

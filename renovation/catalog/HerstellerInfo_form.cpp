@@ -1,4 +1,5 @@
 #include "HerstellerInfo_form.h"
+#include "AccessKeys.h"
 
 #include "FrmHerstKatalog.h"
 #include "HerstKatalogQuery.h"
@@ -181,6 +182,7 @@ TFormNiederl::TFormNiederl(const QString& manufacturer, const QList<QSqlRecord>&
     FLayout = new QGridLayout(FGrid);
     FLayout->setSpacing(4);
     FScroll->setWidget(FGrid);
+    environment::MarkFocusRoundArea(FScroll); // the list scrolls by the keys where it holds the focus
     v->addWidget(FScroll, 1);
     const QString folder = BranchFolder(environment::Path().ResourceDir, manufacturer);
     for (const QSqlRecord& b : branches) {

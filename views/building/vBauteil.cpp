@@ -313,6 +313,7 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
             hint = environment::TextOrFallback(ColumnHints[column], QString());
     };
     dbgBauteil->OnEditButtonClick = [this](int column, const controls::TGridColumn&) { dbgBauteilEditButtonClick(column); };
+    dbgBauteil->OnNoChoiceHere = [this](int column) { return NoChoiceHere(column, false); };
     dbgBauteil->setContextMenuPolicy(Qt::ActionsContextMenu);
     // The columns take the width their values need, so that all of them fit beside the tree. They
     // get it when the rows are loaded, the text columns wide enough for every text a row can come to
@@ -598,6 +599,43 @@ int TfraTabellen::InitAngrenzList(QStringList& list) const
     return static_cast<int>(list.size());
 }
 
+QString TfraTabellen::NoChoiceHere(int column, bool emptyList) const
+{
+    const std::pair<int, const char*> captions[] = {{colCalcBauteilTyp, "Typ"},
+                                                    {colCalcAngrenzArt, "Angrenzung"},
+                                                    {colAngrenzTemperatur, "Nachbartemperatur"},
+                                                    {colCalcHimmelsrichtung, "Ausrichtung"},
+                                                    {colCalcU_WertKennung, "Bauteil-Katalog"}};
+    QString caption = QStringLiteral("Auswahl");
+    for (const auto& [c, text] : captions)
+        if (c == column)
+            caption = QString::fromUtf8(text);
+    QString why;
+    if (emptyList) {
+        why = column == colCalcU_WertKennung ? QStringLiteral("der Bauteil-Katalog des Gebäudes hat keinen Eintrag für diese Bauteilart und Angrenzung")
+                                             : QStringLiteral("es gibt keinen Eintrag zur Wahl");
+    } else {
+        switch (column) {
+        case colCalcAngrenzArt:
+            why = QStringLiteral("diese Bauteilart grenzt immer an Außenluft, oder das Bauteil hat noch keine Art");
+            break;
+        case colAngrenzTemperatur:
+            why = QStringLiteral("eine Nachbartemperatur gibt es nur an unbeheizte oder beheizte Nachbarräume");
+            break;
+        case colCalcHimmelsrichtung:
+            why = QStringLiteral("eine Ausrichtung haben nur Außenwände, Außenfenster, Außentüren und Dachflächen, die keine Abzugsfläche sind");
+            break;
+        case colCalcU_WertKennung:
+            why = QStringLiteral("wählen Sie zuerst die Art und die Angrenzung des Bauteils");
+            break;
+        default:
+            why = QStringLiteral("in dieser Zeile nicht wählbar");
+            break;
+        }
+    }
+    return QStringLiteral("„%1“ ist hier nicht möglich: %2.").arg(caption, why);
+}
+
 void TfraTabellen::dbgBauteilEditButtonClick(int column)
 {
     TdmTabellen* module = dmTabellen();
@@ -607,18 +645,22 @@ void TfraTabellen::dbgBauteilEditButtonClick(int column)
     const QRect cell = dbgBauteil->GetCurrentCellRect();
     const QRect anchor(dbgBauteil->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     QStringList list;
+    bool offered = true;
     switch (column) {
     case colCalcBauteilTyp:
-        if (InitBauteilTypList(list) > 0)
+        offered = InitBauteilTypList(list) > 0;
+        if (offered)
             ShowPickList(ds, QStringLiteral("BauteilTyp"), TfoPickList::pmInteger, list, anchor);
         break;
     case colCalcAngrenzArt:
-        if (InitAngrenzList(list) > 0)
+        offered = InitAngrenzList(list) > 0;
+        if (offered)
             ShowPickList(ds, QStringLiteral("AngrenzArt"), TfoPickList::pmInteger, list, anchor);
         break;
     case colAngrenzTemperatur: {
         const bool heated = calc::AdjacencyKindFromTable(ds.Value(QStringLiteral("AngrenzArt")).toInt()) == calc::akBeheizt;
-        if (calc::FillRoomTypeStrings(list, heated) > 0)
+        offered = calc::FillRoomTypeStrings(list, heated) > 0;
+        if (offered)
             ShowPickList(ds, QStringLiteral("AngrenzTemperatur"), TfoPickList::pmFloat, list, anchor);
         break;
     }
@@ -630,14 +672,19 @@ void TfraTabellen::dbgBauteilEditButtonClick(int column)
         if (!project)
             break;
         const unsigned char kind = module->Bauteil().BauteilTyp;
-        if (calc::GetTypologyProposals(project->ElementCatalogue, list, calc::GetBauteilKindCode(kind),
-                                       calc::GetAdjacencyLetter(module->Bauteil().AngrenzArt), FRoom->Building(), 0)
-            > 0)
+        offered = calc::GetTypologyProposals(project->ElementCatalogue, list, calc::GetBauteilKindCode(kind),
+                                             calc::GetAdjacencyLetter(module->Bauteil().AngrenzArt), FRoom->Building(), 0) > 0;
+        if (offered)
             ShowPickList(ds, QStringLiteral("Katalog_ID"), TfoPickList::pmInteger, list, anchor);
         break;
     }
     default:
         break;
+    }
+    // A choice with nothing in it says so rather than doing nothing.
+    if (!offered) {
+        QApplication::beep();
+        environment::ShowFieldHint(dbgBauteil, NoChoiceHere(column, true));
     }
 }
 

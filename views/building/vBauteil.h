@@ -63,8 +63,11 @@ public:
     void dbgExit();
     /// Whether the cell of a row may be edited (also how it is drawn).
     bool CellEditable(int row, int column) const;
-    /// Opens what the ellipsis button of the current cell offers.
+    /// Opens what the ellipsis button of the current cell offers; a choice with no entries says so.
     void dbgBauteilEditButtonClick(int column);
+    /// Why the current row's cell of a column with a button offers nothing: the cell may not be
+    /// chosen in this row, or (EmptyList) its choice has no entries.
+    QString NoChoiceHere(int column, bool emptyList) const;
     /// The entries of the kind and adjacency lists of the current element.
     int InitBauteilTypList(QStringList& list) const;
     int InitAngrenzList(QStringList& list) const;

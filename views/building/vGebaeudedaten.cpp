@@ -1,4 +1,5 @@
 #include "vGebaeudedaten.h"
+#include "AccessKeys.h"
 #include "ComboBoxEx.h"
 
 #include "StoredEdit.h"
@@ -436,6 +437,7 @@ TfrGebDaten::TfrGebDaten(QWidget* parent) : QWidget(parent)
     sboxKatalog->setWidgetResizable(true);
     sboxKatalog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sboxKatalog->installEventFilter(this);
+    environment::MarkFocusRoundArea(sboxKatalog); // the rows scroll by the keys where it holds the focus
     catalogLayout->addWidget(sboxKatalog);
     PageContrGeb->insertTab(PageContrGeb->indexOf(tabTypol) + 1, tabBauteilkatalog, QString());
 

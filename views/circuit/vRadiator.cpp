@@ -195,9 +195,17 @@ TfrmHKEingabe::TfrmHKEingabe(mainwindow::TVireltoMainForm* form, QWidget* parent
     bottom->addStretch(1);
     layout->addLayout(bottom);
     connect(btNewRadiator, &QPushButton::clicked, this, [this] {
-        if (FForm)
-            if (QAction* action = FForm->Command(QStringLiteral("acNeuerRadiator")); action && action->isEnabled())
-                action->trigger();
+        QAction* action = FForm ? FForm->Command(QStringLiteral("acNeuerRadiator")) : nullptr;
+        if (!action || !action->isEnabled())
+            return;
+        action->trigger();
+        // The new radiator takes the typing, as a new row of the element grid does: the first field
+        // of its column, not the button.
+        if (FGroup && FGroup->List)
+            for (TfrmSingleHK* frame : FFrames)
+                if (frame->isVisibleTo(this) && frame->Radiator() &&
+                    frame->Radiator() == FGroup->List->Item<calc::TModelVirRadiator>(FGroup->List->Count() - 1))
+                    environment::FocusFirstField(frame);
     });
 }
 

@@ -20,8 +20,10 @@
 #include "ADOHelper.h"
 #include "KeptStatements.h"
 #include "ToolsQN.h"
+#include "FieldHint.h"
 #include "logger.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <algorithm>
 #include <QHBoxLayout>
@@ -371,8 +373,36 @@ bool TCircuitTable::eventFilter(QObject* watched, QEvent* event)
             DeleteRow(cxVireltoGrid->currentRow());
             return true;
         }
+        // F4 and Alt+Down open a cell's list (or its editor), as a list box does; so does Enter in a
+        // list cell, where it would otherwise do nothing. A cell the table does not let change says why.
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        const int column = cxVireltoGrid->currentColumn();
+        const bool listCell = column == colRoomType || column == colDistance || column == colConnection || column == colValveType;
+        if ((key->key() == Qt::Key_F4 && plain) || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)) ||
+            ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain && listCell)) {
+            OpenCurrentCell();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TCircuitTable::OpenCurrentCell()
+{
+    QTableWidgetItem* item = cxVireltoGrid->currentItem();
+    if (!item)
+        return;
+    if (item->flags() & Qt::ItemIsEditable) {
+        cxVireltoGrid->editItem(item);
+        if (auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget()); list && cxVireltoGrid->isAncestorOf(list))
+            list->showPopup();
+        return;
+    }
+    const QString caption = cxVireltoGrid->horizontalHeaderItem(item->column())->text().simplified();
+    const QString why = item->column() == colValveMaker ? QStringLiteral("die Tabelle bietet die Ventile dieses Herstellers an")
+                                                        : QStringLiteral("der Zustand wird berechnet");
+    QApplication::beep();
+    environment::ShowFieldHint(cxVireltoGrid, QStringLiteral("„%1“ ist hier nicht möglich: %2.").arg(caption, why));
 }
 
 void TCircuitTable::FocusRadiator(const TModelVirRadiator* radiator)

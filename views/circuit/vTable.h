@@ -45,6 +45,8 @@ protected:
 
 private:
     void Refresh();
+    /// Opens the current cell's list or editor; a cell the table does not let change says why.
+    void OpenCurrentCell();
     QString Value(calc::TModelVirRadiator* radiator, int column);
     void SetValue(int record, int column, const QString& value);
     calc::TModelVirRadiator* NewRecord();
