@@ -3,7 +3,7 @@
 // Texts the user sees cut: a label, button, read-only field or shown choice narrower than its text,
 // a column heading narrower than its words, a cell of a list, tree or table that shows its text
 // shortened with no way to scroll to the rest, a line of a page of text wider than its box or beyond
-// the page's reach.
+// the page's reach, a tab whose caption is shortened or out of sight.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QStyleOptionViewItem>
 #include <QStringList>
 #include <QScrollBar>
@@ -240,6 +242,40 @@ inline void CheckPage(const QTextEdit& page, QStringList& cuts)
     }
 }
 
+// A tab bar's captions: each tab that shows lies within the bar's part the user sees (not behind or
+// beyond its scroll arrows) and shows its caption whole, not shortened; a shortened caption counts
+// as whole where the tab's tooltip holds it.
+inline void CheckTabs(const QTabBar& bar, QStringList& cuts)
+{
+    struct TPeek : QTabBar {
+        using QTabBar::initStyleOption;
+    };
+    int left = 0;
+    int right = bar.width();
+    for (const QToolButton* arrow : bar.findChildren<const QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (arrow->isVisible()) {
+            if (arrow->geometry().center().x() < bar.width() / 2)
+                left = std::max(left, arrow->geometry().right() + 1);
+            else
+                right = std::min(right, arrow->geometry().left());
+        }
+    for (int i = 0; i < bar.count(); ++i) {
+        if (!bar.isTabVisible(i))
+            continue;
+        QString caption = bar.tabText(i);
+        caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        const QRect at = bar.tabRect(i);
+        if (at.left() < left || at.right() >= right) {
+            cuts << QStringLiteral("tab of %1 \"%2\": out of sight").arg(Name(bar), caption);
+            continue;
+        }
+        QStyleOptionTab option;
+        static_cast<const TPeek&>(bar).initStyleOption(&option, i);
+        if (option.text != bar.tabText(i) && bar.tabToolTip(i) != caption)
+            cuts << QStringLiteral("tab of %1 \"%2\": shown as \"%3\"").arg(Name(bar), caption, option.text);
+    }
+}
+
 } // namespace textcuts
 
 /// Every text of Root and its children that the user sees cut, one line each.
@@ -267,6 +303,8 @@ inline QStringList CutTexts(const QWidget& root)
             textcuts::CheckCells(*view, cuts);
         else if (const auto* page = qobject_cast<const QTextEdit*>(w))
             textcuts::CheckPage(*page, cuts);
+        else if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+            textcuts::CheckTabs(*tabs, cuts);
     }
     return cuts;
 }
