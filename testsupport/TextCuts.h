@@ -22,7 +22,10 @@
 #include <QStyleOptionViewItem>
 #include <QStringList>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -229,6 +232,41 @@ inline void CheckPage(const QTextEdit& page, QStringList& cuts)
                       + (page.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : sideways->maximum());
     if (width > reach + 1)
         cuts << QStringLiteral("page %1: %2 px wide, %3 px within reach").arg(Name(page)).arg(width).arg(reach);
+    // A table cell's lines end before the next cell of their row begins: the browser may give a
+    // column less than a line it could not break needs, and draws that line over its neighbour.
+    std::function<void(QTextFrame*)> tables = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(child))
+                for (int row = 0; row < table->rows(); ++row)
+                    for (int column = 0; column < table->columns(); ++column) {
+                        const QTextTableCell cell = table->cellAt(row, column);
+                        if (cell.column() != column || cell.row() != row)
+                            continue; // a spanned place: its cell was looked at where it begins
+                        const QTextTableCell next = table->cellAt(row, column + cell.columnSpan());
+                        if (!next.isValid())
+                            continue;
+                        const qreal nextLeft = document->documentLayout()->blockBoundingRect(next.firstCursorPosition().block()).x();
+                        const QTextBlock last = cell.lastCursorPosition().block();
+                        for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+                            const qreal left = document->documentLayout()->blockBoundingRect(block).x();
+                            const QTextLayout* layout = block.layout();
+                            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                                const QTextLine line = layout->lineAt(i);
+                                if (left + line.x() + line.naturalTextWidth() > nextLeft + 0.5)
+                                    cuts << QStringLiteral("text of %1 \"%2\" over the next column: %3 px from %4, which begins at %5")
+                                                .arg(Name(page), block.text().mid(line.textStart(), line.textLength()).trimmed())
+                                                .arg(std::ceil(line.naturalTextWidth()))
+                                                .arg(left + line.x())
+                                                .arg(nextLeft);
+                            }
+                            if (block == last)
+                                break;
+                        }
+                    }
+            tables(child);
+        }
+    };
+    tables(document->rootFrame());
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         for (int i = 0; layout && i < layout->lineCount(); ++i) {
