@@ -7,6 +7,8 @@
 #include "ProgramTestSupport.h"
 
 #include "Pictures.h"
+#include "RenovationPages.h"
+#include "vSanierungAssistent.h"
 #include "ScreenFit.h"
 #include "TextCuts.h"
 #include "fraTreeView.h"
@@ -15,7 +17,11 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -128,6 +134,62 @@ TEST_F(LayoutSweep, AVariantOfALongNamedHouseShowsEveryCaptionWholeOnEachPage)
         }
     }
     EXPECT_EQ(rowOfEight, 8) << "no page showed the variant's row of eight tabs";
+}
+
+// The assistant's window and door lists, open: every entry shows its text, the chosen one (drawn
+// in the selection's colours) too, and none is shortened.
+TEST_F(LayoutSweep, TheWindowAndDoorListsShowEveryEntryOpen)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    ClickNode(Node(QStringLiteral("Beispielhaus")));
+    Form->Command(QStringLiteral("acDaemmung"))->setVisible(true); // hidden in this edition
+    Run("acDaemmung");
+    renovation::TFrSanierAssist* panel = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
+    ASSERT_TRUE(panel && panel->isVisible());
+    panel->PageContrSan->setCurrentWidget(panel->tabDaem);
+    for (const auto& [check, box] : {std::pair{"cbAF", panel->cmbFenster}, std::pair{"cbAT", panel->cmbTuer}}) {
+        SCOPED_TRACE(check);
+        auto* row = panel->findChild<QCheckBox*>(QString::fromLatin1(check));
+        ASSERT_NE(row, nullptr);
+        if (!row->isChecked())
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(6, row->height() / 2));
+        ASSERT_TRUE(box->isEnabled());
+        // The longest names the typology database gives these lists.
+        for (const char* name : {"Isolierverglasung, zwei Scheiben (alt)", "Holz- oder Kunststofftür, gedämmt"})
+            box->addItem(QString::fromUtf8(name));
+        box->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(list->isVisible());
+        for (int i = 0; i < box->count(); ++i) {
+            list->setCurrentIndex(list->model()->index(i, 0));
+            QApplication::processEvents();
+            // The entry's inside, clear of the frame drawn round a chosen entry.
+            const QRect item = list->visualRect(list->model()->index(i, 0))
+                                   .adjusted(6, 4, -6, -4)
+                                   .translated(list->viewport()->mapTo(list->window(), QPoint(0, 0)))
+                                   .intersected(list->window()->rect().adjusted(6, 0, -6, 0));
+            // As the user sees it: what the list leaves transparent shows the white behind it.
+            const QImage drawn = list->window()->grab().toImage();
+            QImage picture(drawn.size(), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter(&picture).drawImage(0, 0, drawn);
+            // The text's pixels stand out from the entry's background (at its left edge).
+            const QRgb background = picture.pixel(item.left(), item.center().y());
+            int ink = 0;
+            for (int y = item.top(); y <= item.bottom(); ++y)
+                for (int x = item.left(); x <= item.right(); ++x)
+                    if (qGray(picture.pixel(x, y)) < qGray(background) - 60 || qGray(picture.pixel(x, y)) > qGray(background) + 60)
+                        ++ink;
+            EXPECT_GT(ink, 20) << "entry " << i << " \"" << box->itemText(i).toStdString() << "\" shows no text when chosen";
+            // Every other entry whole.
+            for (int j = 0; j < box->count(); ++j)
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(box->itemText(j)) + 8, list->viewport()->width())
+                    << box->itemText(j).toStdString();
+            testsupport::SavePicture(*list->window(), QStringLiteral("layoutsweep_%1_%2").arg(QLatin1String(check)).arg(i));
+        }
+        box->hidePopup();
+    }
 }
 
 } // namespace
