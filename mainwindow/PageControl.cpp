@@ -108,6 +108,45 @@ protected:
         event->accept();
     }
 
+public:
+    /// Where the captions with their icons do not fit the bar (a variant's tab row of eight beside
+    /// the tree at 1024 pixels), the tabs drop their icons, so that the captions show whole; where
+    /// even the bare captions do not fit, they are shortened and each such tab's tooltip holds its
+    /// caption.
+    void FitCaptions()
+    {
+        if (Unmeasured || count() == 0 || width() <= 0)
+            return;
+        if (!IconsDropped)
+            FullIconSize = iconSize();
+        int natural = 0;
+        for (int i = 0; i < count(); ++i)
+            natural += QTabBar::tabSizeHint(i).width() + (IconsDropped && !tabIcon(i).isNull() ? FullIconSize.width() : 0);
+        const bool drop = natural > width();
+        if (drop != IconsDropped) {
+            IconsDropped = drop;
+            setIconSize(drop ? QSize(0, FullIconSize.height()) : FullIconSize);
+        }
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionTab option;
+            initStyleOption(&option, i);
+            const QString tip = option.text != tabText(i) ? tabText(i) : QString();
+            if (tabToolTip(i) != tip)
+                setTabToolTip(i, tip);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTabBar::resizeEvent(event);
+        FitCaptions();
+    }
+
+private:
+    bool IconsDropped = false;
+    QSize FullIconSize;
+
 private:
     TPageControl* FOwner;
     int FWheel = 0; // a wheel's turn not yet a whole notch
@@ -337,6 +376,8 @@ void TPageControl::SyncTabs()
         FTabBar->setCurrentIndex(current);
     if (FActive)
         FStack->setCurrentWidget(FActive);
+    // Another set of tabs may fit the bar otherwise.
+    static_cast<TPageTabBar*>(FTabBar)->FitCaptions();
     FSyncing = false;
 }
 

@@ -55,18 +55,20 @@ constexpr int txtCopyOf = 1058;
 constexpr int txtCopyNOf = 1249;
 constexpr int txtVariantCopy = 6355;
 constexpr int txtVariantOf = 6094;
-constexpr int MaxBuildingNameLength = 40;
 constexpr int txtPasteWrongPlace = 9789;
 constexpr int txtMoveIntoItself = 9790;
 
-// A building name the program makes (a copy's, a variant's) is at most MaxBuildingNameLength long and
-// ends at the last whole word that fits: never in the middle of a word.
+// A building name the program makes (a copy's, a variant's) keeps its original's name whole: the file
+// holds names of up to MaxNameLength characters, and a name cut short lost
+// the words that told a variant's house apart. Only beyond what a name may hold is it cut, and
+// then at the last whole word that fits, never in the middle of a word.
 QString FitMadeBuildingName(const QString& text)
 {
-    if (text.size() <= MaxBuildingNameLength)
+    constexpr int longest = TTFraTreeView1::MaxNameLength;
+    if (text.size() <= longest)
         return text;
-    const qsizetype space = text.lastIndexOf(QLatin1Char(' '), MaxBuildingNameLength);
-    return (space > 0 ? text.left(space) : text.left(MaxBuildingNameLength)).trimmed();
+    const qsizetype space = text.lastIndexOf(QLatin1Char(' '), longest);
+    return (space > 0 ? text.left(space) : text.left(longest)).trimmed();
 }
 
 QString ClassName(const TModelVirCore* object)

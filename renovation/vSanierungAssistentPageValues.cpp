@@ -19,6 +19,7 @@
 #include "modVirRoom.h"
 
 #include <QLocale>
+#include <QPalette>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QLocale>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +71,14 @@ void TFrSanierAssist::EnableInsulationControls()
             r->Plus->setEnabled(on);
         if (r->Minus)
             r->Minus->setEnabled(on);
-        control->setStyleSheet(on ? QStringLiteral("background: white") : QStringLiteral("background: #E8E8DC"));
+        // Through the palette, not a style sheet: a style sheet on the list reached its open popup
+        // too, whose chosen entry then showed no text.
+        QPalette colours = control->palette();
+        const QColor background = on ? QColor(Qt::white) : QColor(0xE8, 0xE8, 0xDC);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button})
+                colours.setColor(group, role, background);
+        control->setPalette(colours);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ChartView.h"
 #include "FieldHint.h"
 #include "NumEdit.h"
+#include "TabRow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -150,10 +151,9 @@ void TFrSanierAssist::BuildPages()
     auto* layout = new QVBoxLayout(this);
     PageContrSan = new QTabWidget(this);
     PageContrSan->setObjectName(QStringLiteral("PageContrSan"));
-    // Beside the tree the six captions need more than the page's width: the row scrolls by its
-    // arrows (whatever the style prefers) and no caption is shortened.
-    PageContrSan->setUsesScrollButtons(true);
-    PageContrSan->setElideMode(Qt::ElideNone);
+    // Beside the tree the six captions need more than the page's width: every tab stays in sight,
+    // its caption shortened as little as the row needs and whole in its tooltip.
+    controls::FitTabCaptions(*PageContrSan->tabBar());
     layout->addWidget(PageContrSan, 1);
 
     FAllPages = {BuildInsulationPage(), BuildHeatPumpPage(), BuildPumpPage(),

@@ -3,7 +3,7 @@
 // Texts the user sees cut: a label, button, read-only field or shown choice narrower than its text,
 // a column heading narrower than its words, a cell of a list, tree or table that shows its text
 // shortened with no way to scroll to the rest, a line of a page of text wider than its box or beyond
-// the page's reach.
+// the page's reach, a tab whose caption is shortened or out of sight.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -17,10 +17,15 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QStyleOptionViewItem>
 #include <QStringList>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -227,6 +232,41 @@ inline void CheckPage(const QTextEdit& page, QStringList& cuts)
                       + (page.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : sideways->maximum());
     if (width > reach + 1)
         cuts << QStringLiteral("page %1: %2 px wide, %3 px within reach").arg(Name(page)).arg(width).arg(reach);
+    // A table cell's lines end before the next cell of their row begins: the browser may give a
+    // column less than a line it could not break needs, and draws that line over its neighbour.
+    std::function<void(QTextFrame*)> tables = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(child))
+                for (int row = 0; row < table->rows(); ++row)
+                    for (int column = 0; column < table->columns(); ++column) {
+                        const QTextTableCell cell = table->cellAt(row, column);
+                        if (cell.column() != column || cell.row() != row)
+                            continue; // a spanned place: its cell was looked at where it begins
+                        const QTextTableCell next = table->cellAt(row, column + cell.columnSpan());
+                        if (!next.isValid())
+                            continue;
+                        const qreal nextLeft = document->documentLayout()->blockBoundingRect(next.firstCursorPosition().block()).x();
+                        const QTextBlock last = cell.lastCursorPosition().block();
+                        for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+                            const qreal left = document->documentLayout()->blockBoundingRect(block).x();
+                            const QTextLayout* layout = block.layout();
+                            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                                const QTextLine line = layout->lineAt(i);
+                                if (left + line.x() + line.naturalTextWidth() > nextLeft + 0.5)
+                                    cuts << QStringLiteral("text of %1 \"%2\" over the next column: %3 px from %4, which begins at %5")
+                                                .arg(Name(page), block.text().mid(line.textStart(), line.textLength()).trimmed())
+                                                .arg(std::ceil(line.naturalTextWidth()))
+                                                .arg(left + line.x())
+                                                .arg(nextLeft);
+                            }
+                            if (block == last)
+                                break;
+                        }
+                    }
+            tables(child);
+        }
+    };
+    tables(document->rootFrame());
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
         for (int i = 0; layout && i < layout->lineCount(); ++i) {
@@ -237,6 +277,40 @@ inline void CheckPage(const QTextEdit& page, QStringList& cuts)
                             .arg(std::ceil(line.naturalTextWidth()))
                             .arg(line.width());
         }
+    }
+}
+
+// A tab bar's captions: each tab that shows lies within the bar's part the user sees (not behind or
+// beyond its scroll arrows) and shows its caption whole, not shortened; a shortened caption counts
+// as whole where the tab's tooltip holds it.
+inline void CheckTabs(const QTabBar& bar, QStringList& cuts)
+{
+    struct TPeek : QTabBar {
+        using QTabBar::initStyleOption;
+    };
+    int left = 0;
+    int right = bar.width();
+    for (const QToolButton* arrow : bar.findChildren<const QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (arrow->isVisible()) {
+            if (arrow->geometry().center().x() < bar.width() / 2)
+                left = std::max(left, arrow->geometry().right() + 1);
+            else
+                right = std::min(right, arrow->geometry().left());
+        }
+    for (int i = 0; i < bar.count(); ++i) {
+        if (!bar.isTabVisible(i))
+            continue;
+        QString caption = bar.tabText(i);
+        caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        const QRect at = bar.tabRect(i);
+        if (at.left() < left || at.right() >= right) {
+            cuts << QStringLiteral("tab of %1 \"%2\": out of sight").arg(Name(bar), caption);
+            continue;
+        }
+        QStyleOptionTab option;
+        static_cast<const TPeek&>(bar).initStyleOption(&option, i);
+        if (option.text != bar.tabText(i) && bar.tabToolTip(i) != caption)
+            cuts << QStringLiteral("tab of %1 \"%2\": shown as \"%3\"").arg(Name(bar), caption, option.text);
     }
 }
 
@@ -267,6 +341,8 @@ inline QStringList CutTexts(const QWidget& root)
             textcuts::CheckCells(*view, cuts);
         else if (const auto* page = qobject_cast<const QTextEdit*>(w))
             textcuts::CheckPage(*page, cuts);
+        else if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+            textcuts::CheckTabs(*tabs, cuts);
     }
     return cuts;
 }

@@ -54,6 +54,8 @@ protected:
     {
         TProgramFixture::SetUp();
         environment::FitEveryWindowIntoScreen(); // as the program's start does
+        // The result pages with their style sheet, as the program shows them.
+        environment::Path().ResourceDir = QDir::cleanPath(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource")) + u'/';
         Form->showMaximized();
         QApplication::processEvents();
     }

@@ -1,5 +1,8 @@
 #include "PageControl.h"
 
+#include "TextCuts.h"
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -194,6 +197,63 @@ TEST(PageControl, KeysPickTheMainTabs)
         EXPECT_EQ(p.Control.ActivePage(), p.Control.PageAtTab(c.Tab)) << c.Keys;
         EXPECT_EQ(changed.count(), ++heard) << c.Keys;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The main tab row at the widths it gets beside the tree: with room it shows icon and caption of
+// every tab; a row of eight (a variant's building page at 1024 pixels) drops the icons so that each
+// caption shows whole; narrower still, a caption is shortened only with its tooltip holding it; the
+// icons come back once the row fits again, also when only the set of tabs changed.
+TEST(PageControl, EveryCaptionShowsWholeOrInItsTooltip)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::red);
+    const QIcon icon(picture);
+    TPageControl control(QStringLiteral("MainPageControl"));
+    control.SetTabSize(170, 38);
+    for (const char* caption :
+         {"Projekt", "Gebäude", "Heizkreis", "Raum", "Bauteile", "Heizkörper", "Sanierungsvorgaben", "Ergebnis"})
+        control.AddPage(new TTabSheet(QStringLiteral("tab"), QString::fromUtf8(caption), icon));
+    control.show();
+    QTabBar* bar = control.TabBar();
+    int captions = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        captions += bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+    struct TCase {
+        const char* Row;
+        int Width;
+        bool Icons;
+        bool Shortened;
+    } cases[] = {
+        {"wide", 1800, true, false},
+        {"beside the tree at 1024", captions + 8 * 30, false, false},
+        {"narrow", captions + 8 * 8, false, true},
+        {"wide again", 1800, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Row);
+        control.resize(c.Width, 200);
+        QApplication::processEvents();
+        EXPECT_EQ(bar->iconSize().width() > 0, c.Icons);
+        const QStringList cuts = testsupport::CutTexts(control);
+        EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
+        bool shortened = false;
+        for (int i = 0; i < bar->count(); ++i)
+            shortened = shortened || bar->tabToolTip(i) == bar->tabText(i);
+        EXPECT_EQ(shortened, c.Shortened);
+    }
+    // Two tabs hidden at a width where eight need the room of their icons: the six show theirs.
+    control.resize(captions + 8 * 30, 200);
+    QApplication::processEvents();
+    ASSERT_EQ(bar->iconSize().width(), 0);
+    control.Page(6)->SetTabVisible(false);
+    control.Page(1)->SetTabVisible(false);
+    QApplication::processEvents();
+    EXPECT_GT(bar->iconSize().width(), 0);
+    EXPECT_TRUE(testsupport::CutTexts(control).isEmpty());
 }
 
 } // namespace

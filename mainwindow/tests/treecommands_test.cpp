@@ -372,21 +372,31 @@ TEST_F(TreeCommands, AVariantBuildingIsNamedAsTheVariantOfItsOriginalAndOpenedFo
     EXPECT_EQ(next->Name, QStringLiteral("Variante(2) von ") + name);
 }
 
-// A variant's name is made from its original's: at most 40 characters, each new number still
-// telling the names apart, and cut only between words. The original keeps the name as the user typed it.
-TEST_F(TreeCommands, VariantsOfALongBuildingNameStayDistinctWithinFortyCharactersOfWholeWords)
+// A variant's name is made from its original's whole, each new number telling the names apart, so
+// that variants of houses whose names differ only at their end stay told apart; only a name beyond
+// what the file holds is cut, between words. The original keeps the name as the user typed it.
+TEST_F(TreeCommands, VariantsOfALongBuildingNameKeepItWholeAndStayDistinct)
 {
     struct TCase {
         const char* Original;
         QStringList Variants;
     };
+    // 18 times "Haus am Deich " less its last blank: 251 characters, whose variant's name passes 255.
+    const QString deich = QStringLiteral("Haus am Deich ").repeated(18).trimmed();
+    const QByteArray deichUtf8 = deich.toUtf8();
     const TCase cases[] = {
         {"Haus Müller", {"Variante von Haus Müller", "Variante(2) von Haus Müller", "Variante(3) von Haus Müller"}},
         {"Einfamilienhaus Gartenstraße",
-         {"Variante von Einfamilienhaus", "Variante(2) von Einfamilienhaus", "Variante(3) von Einfamilienhaus"}},
+         {"Variante von Einfamilienhaus Gartenstraße", "Variante(2) von Einfamilienhaus Gartenstraße",
+          "Variante(3) von Einfamilienhaus Gartenstraße"}},
         {"Oberer Mühlenweg am alten Ausgangsdeich Haus 127a-129b",
-         {"Variante von Oberer Mühlenweg am alten", "Variante(2) von Oberer Mühlenweg am",
-          "Variante(3) von Oberer Mühlenweg am"}},
+         {"Variante von Oberer Mühlenweg am alten Ausgangsdeich Haus 127a-129b",
+          "Variante(2) von Oberer Mühlenweg am alten Ausgangsdeich Haus 127a-129b",
+          "Variante(3) von Oberer Mühlenweg am alten Ausgangsdeich Haus 127a-129b"}},
+        {deichUtf8.constData(),
+         {QStringLiteral("Variante von ") + deich.left(deich.lastIndexOf(QLatin1Char(' '), 255 - 13)),
+          QStringLiteral("Variante(2) von ") + deich.left(deich.lastIndexOf(QLatin1Char(' '), 255 - 16)),
+          QStringLiteral("Variante(3) von ") + deich.left(deich.lastIndexOf(QLatin1Char(' '), 255 - 16))}},
     };
     int fileNumber = 0;
     for (const TCase& c : cases) {

@@ -92,11 +92,27 @@ void TfoPickList::PositionAt(const QRect& anchor, int bottomLimit)
     const int rowHeight = std::max(16, fm.height() + 2);
     const int rows = lbAuswahl->count() >= 16 ? 10 : std::max(1, lbAuswahl->count());
     const int scroll = lbAuswahl->count() >= 16 ? lbAuswahl->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    const int w = std::max(widest + border + 4 + scroll + 8, anchor.width());
+    // The list stays on the screen whole: under a cell near its right edge (the catalogue's long
+    // window names) it moves left rather than run past the edge and cut its entries there. Only an
+    // entry wider than the screen is shortened, and its tooltip holds it whole.
+    const QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(anchor.left(), 0, 100000, 100000);
+    const int w = std::min(std::max(widest + border + 4 + scroll + 8, anchor.width()), area.width() - 2);
     const int h = rows * rowHeight + border;
-    resize(w + 2, h + 2);
-    const int y = anchor.bottom() + height() < bottomLimit ? anchor.bottom() + 1 : anchor.top() - height();
-    move(anchor.left(), y);
+    // Fixed, so that the layout does not grow it past the place found for it below.
+    setFixedSize(w + 2, h + 2);
+    if (w - border - 4 - scroll - 8 < widest) {
+        lbAuswahl->setTextElideMode(Qt::ElideRight);
+        for (int i = 0; i < lbAuswahl->count(); ++i)
+            if (fm.horizontalAdvance(lbAuswahl->item(i)->text()) > w - border - 4 - scroll - 8)
+                lbAuswahl->item(i)->setToolTip(lbAuswahl->item(i)->text());
+    }
+    const int x = std::max(area.left(), std::min(anchor.left(), area.right() + 1 - width()));
+    const int limit = std::min(bottomLimit, area.bottom() + 1);
+    const int y = anchor.bottom() + height() < limit ? anchor.bottom() + 1 : std::max(area.top(), anchor.top() - height());
+    move(x, y);
 }
 
 void TfoPickList::Choose()

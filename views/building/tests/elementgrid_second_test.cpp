@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -261,6 +262,49 @@ TEST_F(ElementGridSecond, PickListWritesTheNumberOfTheChosenEntryAndNothingForTh
     const QRect item = list->lbAuswahl->visualItemRect(list->lbAuswahl->item(1));
     QTest::mouseClick(list->lbAuswahl->viewport(), Qt::LeftButton, {}, item.center());
     EXPECT_EQ(ElementColumn(1, QStringLiteral("AngrenzArt")).toInt(), 2); // ground
+}
+
+// The catalogue's list under a cell anywhere on the screen (the catalogue column lies near its right
+// edge) shows on the screen with each entry whole; only an entry wider than the screen is shortened,
+// with its whole text in its tooltip.
+TEST_F(ElementGridSecond, PickListStaysOnTheScreenWithItsEntriesWhole)
+{
+    ShowElements();
+    Append(calc::bkAF);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString window = QStringLiteral("Wärmeschutzverglasung, zwei Scheiben, Kunststoffrahmen U=1,30");
+    const QString endless = QString(400, QLatin1Char('W'));
+    struct TCase {
+        const char* Where;
+        QRect Anchor;
+        QString Entry;
+    } cases[] = {
+        {"at the right edge", QRect(screen.right() - 80, screen.top() + 100, 80, 18), window},
+        {"at the left edge", QRect(screen.left(), screen.top() + 100, 80, 18), window},
+        {"at the bottom right", QRect(screen.right() - 40, screen.bottom() - 30, 40, 18), window},
+        {"wider than the screen", QRect(screen.right() - 80, screen.top() + 100, 80, 18), endless},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Where);
+        views::TfoPickList* list = views::ShowPickList(calc::dmTabellen()->tabBauteil, QStringLiteral("Katalog_ID"),
+                                                       views::TfoPickList::pmInteger,
+                                                       {QStringLiteral("1=Kurz"), QStringLiteral("2=") + c.Entry}, c.Anchor);
+        ASSERT_NE(list, nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(list->frameGeometry()))
+            << "list at " << list->frameGeometry().x() << " screen " << screen.width() << "x" << screen.height() << " at " << screen.y() << " " << "," << list->frameGeometry().y() << " "
+            << list->frameGeometry().width() << "x" << list->frameGeometry().height();
+        QListWidgetItem* item = list->lbAuswahl->item(1);
+        const int needed = list->lbAuswahl->fontMetrics().horizontalAdvance(item->text());
+        const QRect shown = list->lbAuswahl->visualItemRect(item).intersected(list->lbAuswahl->viewport()->rect());
+        if (c.Entry == endless)
+            EXPECT_EQ(item->toolTip(), c.Entry);
+        else
+            EXPECT_LE(needed, shown.width() - 4) << "the entry is cut";
+        testsupport::SavePicture(*list, QStringLiteral("picklist_%1").arg(QString::fromLatin1(c.Where).replace(u' ', u'_')));
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ElementGridSecond, OrientationDialogWritesThePickedPointAndNothingWithoutAChange)
