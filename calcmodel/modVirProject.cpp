@@ -103,9 +103,10 @@ TModelVirProject* CurrentProject()
     return gCurrentProject.get();
 }
 
-bool CurrentProjectHolds(const TModelVirCore* object)
+namespace {
+
+bool ProjectListsHold(const TModelVirProject* project, const TModelVirCore* object)
 {
-    const TModelVirProject* project = gCurrentProject.get();
     if (!object || !project)
         return false;
     for (const TModelVirCoreList* list : {&project->Buildings, &project->Circuits, &project->Plants, &project->Rooms,
@@ -115,9 +116,25 @@ bool CurrentProjectHolds(const TModelVirCore* object)
     return false;
 }
 
+} // namespace
+
+bool CurrentProjectHolds(const TModelVirCore* object)
+{
+    return ProjectListsHold(gCurrentProject.get(), object);
+}
+
 bool CurrentProjectHolds(const TModelVirCore* object, const TGuid& guid)
 {
     return CurrentProjectHolds(object) && object->GetGuid() == guid;
+}
+
+bool ShownObjectHeld(const TModelVirProject* project, bool projectWasOpen, const TModelVirCore* object,
+                     const TGuid& guid)
+{
+    // A project at the open one's address is asked as the open one: it may be a later one.
+    if (projectWasOpen || project == gCurrentProject.get())
+        return CurrentProjectHolds(object, guid);
+    return ProjectListsHold(project, object) && object->GetGuid() == guid;
 }
 
 void SetCurrentProject(std::unique_ptr<TModelVirProject> project)

@@ -162,6 +162,11 @@ bool CurrentProjectHolds(const TModelVirCore* object);
 // The same, and the object is still the one that carried guid when it was kept: a gone object's
 // memory may hold an object made later, which the address alone takes for the one kept.
 bool CurrentProjectHolds(const TModelVirCore* object, const TGuid& guid);
+// The same for a page that noted the object's project when it showed the object: a page of the open
+// project asks the open project (it may be closed and freed since), a page given a project of its
+// own asks that project.
+bool ShownObjectHeld(const TModelVirProject* project, bool projectWasOpen, const TModelVirCore* object,
+                     const TGuid& guid);
 // Frees the open project (closing it first when still connected) and makes project the open one.
 void SetCurrentProject(std::unique_ptr<TModelVirProject> project);
 

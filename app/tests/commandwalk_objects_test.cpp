@@ -18,6 +18,9 @@
 #include "vHeizkreis.h"
 #include "vRaum.h"
 #include "vSanierungAssistent.h"
+#include "HKFrame.h"
+#include "vProjekt.h"
+#include "vTable.h"
 
 #include "frmMeldungI18N.h"
 
@@ -234,6 +237,34 @@ protected:
         return texts;
     }
 
+    static calc::TModelVirRoom* RoomWithRadiators(calc::TModelVirBuilding* building)
+    {
+        for (calc::TModelVirCore* c : building->Circuits())
+            for (calc::TModelVirCore* r : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
+                if (static_cast<calc::TModelVirRoom*>(r)->Radiators().Count() > 0)
+                    return static_cast<calc::TModelVirRoom*>(r);
+        return nullptr;
+    }
+
+    // The node of the room's list of the given kind (radiators, elements).
+    template <class TKind> QTreeWidgetItem* ListNode(calc::TModelVirRoom* room) const
+    {
+        QTreeWidgetItem* roomNode = room ? Form->TreeFrame()->FindNode(room) : nullptr;
+        for (int i = 0; roomNode && i < roomNode->childCount(); ++i)
+            if (mainwindow::TreeNodeObject(roomNode->child(i)).As<TKind>())
+                return roomNode->child(i);
+        return nullptr;
+    }
+
+    // The column of the radiator page that shows the radiator; nullptr when none does.
+    views_circuit::TfrmSingleHK* RadiatorFrame(const calc::TModelVirRadiator* radiator) const
+    {
+        for (views_circuit::TfrmSingleHK* frame : Form->findChildren<views_circuit::TfrmSingleHK*>())
+            if (frame->isVisible() && frame->Radiator() == radiator)
+                return frame;
+        return nullptr;
+    }
+
     // Refuses every write of the open project's file (as a read-only medium does), or takes them again.
     void RefuseWrites(bool refuse)
     {
@@ -390,28 +421,13 @@ TEST_F(CommandWalkObjects, APageWhoseObjectACommandDeletedNeverReadsIt)
     CopyOnto(original, nullptr);
     ASSERT_EQ(calc::CurrentProject()->Buildings.Count(), 2);
     calc::TModelVirBuilding* copy = BuildingAt(1);
-    const auto roomWithRadiators = [](calc::TModelVirBuilding* building) -> calc::TModelVirRoom* {
-        for (calc::TModelVirCore* c : building->Circuits())
-            for (calc::TModelVirCore* r : static_cast<calc::TModelVirCircuit*>(c)->Rooms())
-                if (static_cast<calc::TModelVirRoom*>(r)->Radiators().Count() > 0)
-                    return static_cast<calc::TModelVirRoom*>(r);
-        return nullptr;
-    };
-    // The node of the room's list of the given kind (radiators, elements).
-    const auto listNode = [this](calc::TModelVirRoom* room, auto kind) -> QTreeWidgetItem* {
-        QTreeWidgetItem* roomNode = room ? Form->TreeFrame()->FindNode(room) : nullptr;
-        for (int i = 0; roomNode && i < roomNode->childCount(); ++i)
-            if (mainwindow::TreeNodeObject(roomNode->child(i)).As<std::remove_pointer_t<decltype(kind)>>())
-                return roomNode->child(i);
-        return nullptr;
-    };
     const struct {
         const char* What;
         std::function<QTreeWidgetItem*()> Node;
     } cases[] = {
-        {"a radiator group", [&] { return listNode(roomWithRadiators(original), static_cast<mainwindow::TTreeItemRadiator*>(nullptr)); }},
-        {"a room's elements", [&] { return listNode(roomWithRadiators(original), static_cast<mainwindow::TTreeItemBauteil*>(nullptr)); }},
-        {"a room", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(roomWithRadiators(original))); }},
+        {"a radiator group", [&] { return ListNode<mainwindow::TTreeItemRadiator>(RoomWithRadiators(original)); }},
+        {"a room's elements", [&] { return ListNode<mainwindow::TTreeItemBauteil>(RoomWithRadiators(original)); }},
+        {"a room", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(RoomWithRadiators(original))); }},
         {"a circuit", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(CircuitOf(original))); }},
         {"a building", [&] { return static_cast<QTreeWidgetItem*>(Form->TreeFrame()->FindNode(copy)); }},
     };
@@ -482,6 +498,12 @@ TEST_F(CommandWalkObjects, APageTakesNoObjectMadeInAGoneOnesMemoryForTheOneItSho
     calc::TModelVirCircuit* circuit = CircuitOf(original);
     calc::TModelVirRoom* room = FirstRoom();
     ASSERT_NE(room, nullptr);
+    calc::TModelVirRoom* radiatorRoom = RoomWithRadiators(original);
+    ASSERT_NE(radiatorRoom, nullptr);
+    calc::TModelVirRadiator* radiator = radiatorRoom->Radiators().Item<calc::TModelVirRadiator>(0);
+    views_circuit::TfrmSingleHK* radiatorFrame = nullptr;
+    views_circuit::TCircuitTable* table = nullptr;
+    calc::TModelVirCircuit* tableCircuit = nullptr;
     // A rename elsewhere refreshes every page's header: each page looks at what it keeps then.
     const auto refreshHeaders = [this] {
         Form->TreeView1Edited(Form->TreeFrame()->RootNode(), QStringLiteral("Projekt"));
@@ -544,6 +566,46 @@ TEST_F(CommandWalkObjects, APageTakesNoObjectMadeInAGoneOnesMemoryForTheOneItSho
              return faults.join(QStringLiteral(", "));
          },
          {}},
+        {"the radiator page",
+         [&]() -> calc::TModelVirCore* {
+             ClickNode(ListNode<mainwindow::TTreeItemRadiator>(radiatorRoom));
+             radiatorFrame = RadiatorFrame(radiator);
+             EXPECT_NE(radiatorFrame, nullptr);
+             return radiatorFrame ? radiator : nullptr;
+         },
+         [&](calc::TModelVirCore*) {
+             QStringList faults;
+             const unsigned char distance = radiator->PumpDistance;
+             QComboBox* list = radiatorFrame->CmBPumpe;
+             QTest::keyClick(list, list->currentIndex() < list->count() - 1 ? Qt::Key_Down : Qt::Key_Up);
+             if (radiator->PumpDistance != distance)
+                 faults << QStringLiteral("wrote the distance to the pump into it");
+             refreshHeaders();
+             if (RadiatorFrame(radiator))
+                 faults << QStringLiteral("keeps it");
+             return faults.join(QStringLiteral(", "));
+         },
+         {}},
+        {"the project page",
+         [&]() -> calc::TModelVirCore* {
+             ClickNode(Form->TreeFrame()->RootNode());
+             EXPECT_EQ(Form->findChild<views::TfrProjekt*>()->Project(), project);
+             return project;
+         },
+         [&](calc::TModelVirCore*) {
+             auto* page = Form->findChild<views::TfrProjekt*>();
+             const QString street = project->Owner().Address;
+             QTest::mouseClick(page->eStreet, Qt::LeftButton);
+             QTest::keyClicks(page->eStreet, QStringLiteral("Neu"));
+             QStringList faults;
+             if (project->Owner().Address != street)
+                 faults << QStringLiteral("wrote the street into it");
+             refreshHeaders();
+             if (page->Project() == project)
+                 faults << QStringLiteral("keeps it");
+             return faults.join(QStringLiteral(", "));
+         },
+         {}},
         {"the assistant's radiator table, its variant",
          [&]() -> calc::TModelVirCore* {
              assistant = AssistantAtItsRadiatorTable(*original);
@@ -593,6 +655,59 @@ TEST_F(CommandWalkObjects, APageTakesNoObjectMadeInAGoneOnesMemoryForTheOneItSho
              QTest::mouseClick(assistant->btnExit, Qt::LeftButton); // "Abbrechen"
              QApplication::processEvents();
          }},
+        // Last: the project is switched to simple entry for it.
+        {"the circuit table",
+         [&]() -> calc::TModelVirCore* {
+             QAction* simple = Form->Command(QStringLiteral("dxBBtnErfassung")); // the window's hidden item
+             EXPECT_NE(simple, nullptr);
+             if (!simple)
+                 return nullptr;
+             Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+             simple->trigger();
+             QApplication::processEvents();
+             ClickNode(Form->TreeFrame()->FindNode(original));
+             Run("acRegelgruppeEinfuegen");
+             QApplication::processEvents();
+             QTreeWidgetItem* tableNode = Node(QStringLiteral("Heizkörpertabelle"));
+             EXPECT_NE(tableNode, nullptr);
+             if (!tableNode)
+                 return nullptr;
+             ClickNode(tableNode);
+             table = Form->findChild<views_circuit::TCircuitTable*>();
+             EXPECT_TRUE(table && table->isVisible());
+             if (!table)
+                 return nullptr;
+             QLineEdit* editor = OpenCellEditor(*table->cxVireltoGrid, 0, views_circuit::TCircuitTable::colRoom);
+             EXPECT_NE(editor, nullptr);
+             if (!editor)
+                 return nullptr;
+             QTest::keyClicks(editor, QStringLiteral("Wohnen"));
+             QTest::keyClick(editor, Qt::Key_Return);
+             QApplication::processEvents();
+             tableCircuit = table->Circuit();
+             EXPECT_TRUE(tableCircuit && tableCircuit->Rooms().Count() == 1);
+             return tableCircuit && tableCircuit->Rooms().Count() == 1 ? tableCircuit : nullptr;
+         },
+         [&](calc::TModelVirCore*) {
+             auto* tableRoom = tableCircuit->Rooms().Item<calc::TModelVirRoom>(0);
+             QStringList faults;
+             QLineEdit* editor = OpenCellEditor(*table->cxVireltoGrid, 0, views_circuit::TCircuitTable::colRoom);
+             if (!editor)
+                 return QStringLiteral("opens no cell");
+             editor->selectAll();
+             QTest::keyClicks(editor, QStringLiteral("Bad"));
+             QTest::keyClick(editor, Qt::Key_Return);
+             QApplication::processEvents();
+             if (tableRoom->Name != QStringLiteral("Wohnen"))
+                 faults << QStringLiteral("wrote the room's name into it");
+             const QTableWidgetItem* cell = table->cxVireltoGrid->item(0, views_circuit::TCircuitTable::colRoom);
+             if (cell && cell->text() == QStringLiteral("Bad"))
+                 faults << QStringLiteral("shows a name the file does not hold");
+             if (table->Circuit() == tableCircuit)
+                 faults << QStringLiteral("keeps it");
+             return faults.join(QStringLiteral(", "));
+         },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -625,11 +740,23 @@ TEST_F(CommandWalkObjects, AnEditTheFileRefusedShowsNoObjectMadeInTheEditedOnesM
     auto* buildingPage = Form->findChild<views::TfrGebDaten*>();
     auto* roomPage = Form->findChild<views::TFrRaum*>();
     auto* circuitPage = Form->findChild<views_circuit::TfrHeizKreis*>();
+    auto* projectPage = Form->findChild<views::TfrProjekt*>();
+    calc::TModelVirProject* project = calc::CurrentProject();
+    // A radiator whose rated output or members are typed (not one of a catalogue's sizes).
+    calc::TModelVirRadiator* radiator = nullptr;
+    for (calc::TModelVirCore* c : project->Radiators) {
+        auto* r = static_cast<calc::TModelVirRadiator*>(c);
+        if (!radiator && r->Room && r->RadiatorType != calc::rtPanel && r->RadiatorType != calc::rtAUK)
+            radiator = r;
+    }
+    ASSERT_NE(radiator, nullptr);
+    calc::TModelVirRoom* radiatorRoom = radiator->Room;
     const struct {
         const char* What;
         calc::TModelVirCore* Object;
         std::function<QLineEdit*()> Field; // shown, the field typed into
         std::function<calc::TModelVirCore*()> Shown;
+        std::function<QTreeWidgetItem*()> Node = {}; // the node that shows it, when not the object's own
     } cases[] = {
         {"the building page's street", original,
          [&]() -> QLineEdit* {
@@ -641,11 +768,25 @@ TEST_F(CommandWalkObjects, AnEditTheFileRefusedShowsNoObjectMadeInTheEditedOnesM
          [&]() -> calc::TModelVirCore* { return roomPage->Room(); }},
         {"the circuit page's strand length", circuit, [&]() -> QLineEdit* { return circuitPage->findChild<QLineEdit*>(QStringLiteral("EditMaxLength")); },
          [&]() -> calc::TModelVirCore* { return circuitPage->Circuit(); }},
+        {"the project page's street", project, [&]() -> QLineEdit* { return projectPage->eStreet; },
+         [&]() -> calc::TModelVirCore* { return projectPage->Project(); }},
+        {"the radiator page's rated output or members", radiator,
+         [&]() -> QLineEdit* {
+             views_circuit::TfrmSingleHK* frame = RadiatorFrame(radiator);
+             if (!frame)
+                 return nullptr;
+             for (QLineEdit* field : {static_cast<QLineEdit*>(frame->EdLeistung), static_cast<QLineEdit*>(frame->EdGliederzahl)})
+                 if (field->isVisible() && field->isEnabled() && !field->isReadOnly())
+                     return field;
+             return nullptr;
+         },
+         [&]() -> calc::TModelVirCore* { return RadiatorFrame(radiator) ? radiator : nullptr; },
+         [&] { return ListNode<mainwindow::TTreeItemRadiator>(radiatorRoom); }},
     };
     int refused = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        ClickNode(Form->TreeFrame()->FindNode(c.Object));
+        ClickNode(c.Node ? c.Node() : Form->TreeFrame()->FindNode(c.Object));
         QLineEdit* field = c.Field();
         ASSERT_NE(field, nullptr);
         ASSERT_EQ(c.Shown(), c.Object);

@@ -242,10 +242,16 @@ void TfrProjekt::ShowProject(calc::TModelVirProject* project)
     FLoaded = false;
     if (!project) {
         FProject = nullptr;
+        FProjectSerial = 0;
+        FProjectGuid = environment::TGuid();
+        FProjectWasOpen = false;
         hide();
         return;
     }
     FProject = project;
+    FProjectSerial = project->Serial();
+    FProjectGuid = project->GetGuid();
+    FProjectWasOpen = project == calc::CurrentProject();
     show();
     const calc::TModelVirContact& owner = project->Owner();
     const QSqlDatabase db = project->Database();
@@ -283,8 +289,24 @@ void TfrProjekt::ShowProject(calc::TModelVirProject* project)
     FLoaded = true;
 }
 
+bool TfrProjekt::IsShownProject(const calc::TModelVirProject* project) const
+{
+    if (!project || project != FProject)
+        return false;
+    // Compared by address first: a closed project is freed and never read.
+    const calc::TModelVirProject* open = calc::CurrentProject();
+    if (project == open)
+        return open->Serial() == FProjectSerial && open->GetGuid() == FProjectGuid;
+    return !FProjectWasOpen && project->GetGuid() == FProjectGuid; // a page given a project of its own
+}
+
 void TfrProjekt::RefreshSubtitle()
 {
+    // A rename elsewhere calls here too: a project closed since is dropped, not read.
+    if (FProject && !IsShownProject(FProject)) {
+        FProject = nullptr;
+        FLoaded = false;
+    }
     if (FProject)
         lbSubTitle->setText(SubtitleText(5796, QStringLiteral("Projekt"), FProject->Name));
 }
@@ -298,7 +320,7 @@ void TfrProjekt::SaveOwner()
 std::function<void()> TfrProjekt::ShowStored()
 {
     return [this, project = FProject] {
-        if (project && FProject == project)
+        if (IsShownProject(project))
             ShowProject(project);
     };
 }
@@ -430,14 +452,14 @@ void TfrProjekt::btnKlimaClick()
     const QString country = cmbCountry->currentText();
     const int index = country == QLatin1String("A") ? 1 : country == QLatin1String("CH") ? 2 : 0;
     // The picker opens on the location the project has, so that Enter keeps it.
-    const TClimateLocation chosen = ShowClimateLocationPicker(index, FProject ? FProject->ClimateLocation : QString());
+    const TClimateLocation chosen = ShowClimateLocationPicker(index, Active() ? FProject->ClimateLocation : QString());
     if (!chosen.Name.trimmed().isEmpty())
         SetClimateLocation(chosen.Id, chosen.Name, chosen.MeanTemperature, chosen.DesignTemperature);
 }
 
 void TfrProjekt::AddToContacts()
 {
-    if (!FProject) {
+    if (!IsShownProject(FProject)) {
         environment::Log().Add(QStringLiteral("TFormContacts.btnAddToContactsClick: non active Project"));
         return;
     }

@@ -3,6 +3,7 @@
 // outdoor temperatures. A postcode fills the city and the climate location; every change is
 // written at once.
 
+#include "Guid.h"
 #include <QWidget>
 
 #include <functional>
@@ -29,7 +30,8 @@ public:
     void Initialize();
     void TranslateCaptions();
     void ShowProject(calc::TModelVirProject* project);
-    calc::TModelVirProject* Project() const { return FProject; }
+    /// The shown project; nullptr once it is closed (also when a later one took its memory).
+    calc::TModelVirProject* Project() const { return IsShownProject(FProject) ? FProject : nullptr; }
     /// The header names the shown project as it is named now.
     void RefreshSubtitle();
     void SetClimateLocation(int id, const QString& name, double mean, double design);
@@ -67,7 +69,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool Active() const { return FProject && FLoaded; }
+    bool Active() const { return FLoaded && IsShownProject(FProject); }
+    // Only the project shown is read: a project opened later may take a closed one's memory, and
+    // its serial (and GUID) tells them apart.
+    bool IsShownProject(const calc::TModelVirProject* project) const;
     void EditChange(QObject* sender);
     void ZipChanged();
     void SaveOwner();
@@ -78,6 +83,9 @@ private:
     void AddToContacts();
 
     calc::TModelVirProject* FProject = nullptr;
+    quint64 FProjectSerial = 0;       // its serial and GUID when shown,
+    environment::TGuid FProjectGuid;
+    bool FProjectWasOpen = false;     // and whether it was the open one
     bool FLoaded = false;
     QList<QLabel*> FLabels;
 };

@@ -13,6 +13,7 @@
 #include "ValvePresetting.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
+#include "modVirProject.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
@@ -277,7 +278,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] { SizeChosen(combo); });
     }
     connect(EdGliederzahl, &controls::TNumEdit::Changed, this, [this] {
-        if (!FLoaded || !FRadiator)
+        if (!Active())
             return;
         int members = EdGliederzahl->GetAsInteger();
         if (members > MaxMembers) {
@@ -296,7 +297,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         Save();
     });
     connect(EdLeistung, &controls::TNumEdit::Changed, this, [this] {
-        if (!FLoaded || !FRadiator)
+        if (!Active())
             return;
         const double shown = EdLeistung->text().trimmed().isEmpty() ? 0.0 : std::round(EdLeistung->Value());
         FRadiator->NormLeistung75_65_20 =
@@ -304,7 +305,7 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         Save();
     });
     connect(FNormTemp, &QButtonGroup::idClicked, this, [this](int id) {
-        if (!FLoaded || !FRadiator || id < 0 || id > 2)
+        if (!Active() || id < 0 || id > 2)
             return;
         FRadiator->Korrekturfaktor = NormFactors[id];
         if (!EdLeistung->text().trimmed().isEmpty())
@@ -312,13 +313,13 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         Save();
     });
     connect(FAnschluss, &QButtonGroup::idClicked, this, [this](int id) {
-        if (!FLoaded || !FRadiator)
+        if (!Active())
             return;
         FRadiator->Anschlussgroesse = QString::fromLatin1(ConnectionSizes[id >= 0 && id <= 2 ? id : 1]);
         Save();
     });
     connect(cmbOutletMaker, &QComboBox::textActivated, this, [this](const QString& text) {
-        if (!FLoaded || !FRadiator)
+        if (!Active())
             return;
         FRadiator->VentilHersteller = text;
         FRadiator->VentilHerstellerTyp.clear();
@@ -326,20 +327,20 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
         Save();
     });
     connect(cmbOutletmakerTyp, &QComboBox::textActivated, this, [this](const QString& text) {
-        if (!FLoaded || !FRadiator)
+        if (!Active())
             return;
         FRadiator->VentilHerstellerTyp = text == environment::TextOrFallback(1032, "automatisch") ? QString() : text;
         Save();
     });
     connect(CmBPumpe, &QComboBox::currentIndexChanged, this, [this](int index) {
         ColorPumpDistance();
-        if (!FLoaded || !FRadiator)
+        if (!Active())
             return;
         FRadiator->PumpDistance = index == 0 ? calc::pdNear : index == 2 ? calc::pdFar : calc::pdMiddle;
         Save();
     });
     connect(eSonderName, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!FLoaded || !FRadiator)
+        if (!Active())
             return;
         FRadiator->Bezeichnung = text;
         Save();
@@ -360,7 +361,7 @@ QString TfrmSingleHK::StoredText(const QComboBox* combo) const
 
 void TfrmSingleHK::SizeChosen(QComboBox* combo)
 {
-    if (!FLoaded || !FRadiator || !combo->isEnabled())
+    if (!Active() || !combo->isEnabled())
         return;
     QString text = combo->currentText().trimmed();
     const QString stored = StoredText(combo);
@@ -437,7 +438,7 @@ int TfrmSingleHK::SizeValue(const QString& text)
 void TfrmSingleHK::Save()
 {
     calc::SaveOrShowStored(*FRadiator, true, *this, [this, group = FGroup, radiator = FRadiator] {
-        if (radiator && FRadiator == radiator && FGroup == group)
+        if (radiator && FRadiator == radiator && FGroup == group && IsShownRadiator(radiator))
             ShowRadiator(group, radiator, 0);
     });
     if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm(); form && form->TreeFrame() && FGroup)
@@ -604,6 +605,9 @@ void TfrmSingleHK::ShowRadiator(mainwindow::TTreeItemRadiator* group, TModelVirR
     FLoaded = false;
     FGroup = group;
     FRadiator = radiator;
+    FRadiatorGuid = radiator ? radiator->GetGuid() : environment::TGuid();
+    FRadiatorProject = radiator ? radiator->Project : nullptr;
+    FProjectWasOpen = FRadiatorProject && FRadiatorProject == calc::CurrentProject();
     const calc::TModelVirBuilding* building =
         radiator && radiator->Room && radiator->Room->Circuit ? radiator->Room->Circuit->Building : nullptr;
     FVariant = building && building->Sanierungsalternative;
@@ -653,6 +657,11 @@ void TfrmSingleHK::ShowRadiator(mainwindow::TTreeItemRadiator* group, TModelVirR
     FLoaded = true;
 }
 
+bool TfrmSingleHK::IsShownRadiator(const calc::TModelVirRadiator* radiator) const
+{
+    return radiator && radiator == FRadiator && calc::ShownObjectHeld(FRadiatorProject, FProjectWasOpen, radiator, FRadiatorGuid);
+}
+
 void TfrmSingleHK::ClearFields()
 {
     eSonderName->setText(environment::TextOrFallback(5801, "Sonderbauform"));
@@ -669,7 +678,7 @@ void TfrmSingleHK::ClearFields()
 
 void TfrmSingleHK::KindChanged()
 {
-    if (!FLoaded || !FRadiator)
+    if (!Active())
         return;
     const int kind = HKImageComboBox->currentData().toInt();
     if (kind == kvDelete && static_cast<TKindList*>(HKImageComboBox)->Stepped) {

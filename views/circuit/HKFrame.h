@@ -4,6 +4,8 @@
 // size and, for a special design, its name and norm temperature. Every change is written into
 // the radiator at once and saved with its building marked for recalculation.
 
+#include "Guid.h"
+
 #include <QIcon>
 #include <QWidget>
 
@@ -14,8 +16,9 @@ class QLabel;
 class QLineEdit;
 
 namespace calc {
+class TModelVirProject;
 class TModelVirRadiator;
-}
+} // namespace calc
 namespace controls {
 class TNumEdit;
 }
@@ -31,7 +34,8 @@ public:
     explicit TfrmSingleHK(QWidget* parent = nullptr);
 
     void ShowRadiator(mainwindow::TTreeItemRadiator* group, calc::TModelVirRadiator* radiator, int index);
-    calc::TModelVirRadiator* Radiator() const { return FRadiator; }
+    /// The shown radiator; nullptr once its project no longer holds it.
+    calc::TModelVirRadiator* Radiator() const { return IsShownRadiator(FRadiator) ? FRadiator : nullptr; }
     /// Colours the pump-distance list by its selection (near, middle, far).
     void ColorPumpDistance();
     /// The caption shown over the column (the kind's text).
@@ -68,6 +72,11 @@ public:
     QButtonGroup* FNormTemp = nullptr;
 
 private:
+    // Edits are written only into the radiator shown, never into one made later in its memory.
+    bool Active() const { return FLoaded && IsShownRadiator(FRadiator); }
+    // Only a radiator its project holds, and the one shown (a radiator made later may take a gone
+    // one's memory), is read.
+    bool IsShownRadiator(const calc::TModelVirRadiator* radiator) const;
     void Save();
     void RebuildKindList(bool variant);
     void SelectKindItem();
@@ -85,6 +94,9 @@ private:
     QString StoredText(const QComboBox* combo) const;
 
     calc::TModelVirRadiator* FRadiator = nullptr;
+    environment::TGuid FRadiatorGuid; // who it was when shown
+    const calc::TModelVirProject* FRadiatorProject = nullptr; // its project then,
+    bool FProjectWasOpen = false;                             // and whether that was the open one
     mainwindow::TTreeItemRadiator* FGroup = nullptr;
     bool FLoaded = false;
     bool FVariant = false;

@@ -158,6 +158,9 @@ TCircuitTable::TCircuitTable(mainwindow::TVireltoMainForm* form, QWidget* parent
 void TCircuitTable::ShowCircuit(calc::TModelVirCircuit* circuit)
 {
     FCircuit = circuit;
+    FCircuitGuid = circuit ? circuit->GetGuid() : environment::TGuid();
+    FCircuitProject = circuit ? circuit->Project : nullptr;
+    FProjectWasOpen = FCircuitProject && FCircuitProject == calc::CurrentProject();
     if (!circuit) {
         hide();
         return;
@@ -194,13 +197,44 @@ QString TCircuitTable::Value(TModelVirRadiator* r, int column)
     }
 }
 
+bool TCircuitTable::IsHeld(const calc::TModelVirCore* object, const environment::TGuid& guid) const
+{
+    return object && calc::ShownObjectHeld(FCircuitProject, FProjectWasOpen, object, guid);
+}
+
+calc::TModelVirCircuit* TCircuitTable::Circuit() const
+{
+    return IsHeld(FCircuit, FCircuitGuid) ? FCircuit : nullptr;
+}
+
+bool TCircuitTable::KeepsShownCircuit()
+{
+    if (FCircuit && !IsHeld(FCircuit, FCircuitGuid)) {
+        FCircuit = nullptr;
+        FRecords.clear();
+        FRecordGuids.clear();
+    }
+    return FCircuit != nullptr;
+}
+
+TModelVirRadiator* TCircuitTable::Record(int record) const
+{
+    if (record < 0 || record >= int(FRecords.size()))
+        return nullptr;
+    TModelVirRadiator* r = FRecords[size_t(record)];
+    return IsHeld(r, FRecordGuids[size_t(record)]) ? r : nullptr;
+}
+
 void TCircuitTable::Refresh()
 {
     FFilling = true;
     FRecords.clear();
-    if (FCircuit)
-        for (TModelVirRadiator* r = FCircuit->FirstRadiator(); r; r = FCircuit->NextRadiator(r))
+    FRecordGuids.clear();
+    if (KeepsShownCircuit())
+        for (TModelVirRadiator* r = FCircuit->FirstRadiator(); r; r = FCircuit->NextRadiator(r)) {
             FRecords.push_back(r);
+            FRecordGuids.push_back(r->GetGuid());
+        }
     // The rows are written into the cells the grid has: a typed cell's edit ends here, and the grid
     // that asked its editor for the value closes that editor afterwards, which it cannot do once its
     // cells were cleared and made again.
@@ -268,7 +302,11 @@ TModelVirRadiator* TCircuitTable::NewRecord()
 
 void TCircuitTable::SetValue(int record, int column, const QString& value)
 {
-    if (!FCircuit || record < 0)
+    if (!KeepsShownCircuit()) {
+        Refresh(); // the typed cell shows nothing the file does not hold
+        return;
+    }
+    if (record < 0)
         return;
     // Refused before a new row is made for it; the cell shows the stored value again.
     std::optional<double> output;
@@ -276,9 +314,9 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
         Refresh();
         return;
     }
-    TModelVirRadiator* r = record < int(FRecords.size()) ? FRecords[size_t(record)] : NewRecord();
+    TModelVirRadiator* r = record < int(FRecords.size()) ? Record(record) : NewRecord();
     if (!r) {
-        Refresh(); // no new row: the append row is empty again
+        Refresh(); // no new row, or the row's radiator is gone: the rows show what the circuit holds
         return;
     }
     TModelVirRoom* room = r->Room;
@@ -323,9 +361,13 @@ void TCircuitTable::SetValue(int record, int column, const QString& value)
 
 void TCircuitTable::DeleteRow(int record)
 {
-    if (!FCircuit || record < 0 || record >= int(FRecords.size()))
+    if (!KeepsShownCircuit() || record < 0 || record >= int(FRecords.size()))
         return;
-    TModelVirRadiator* r = FRecords[size_t(record)];
+    TModelVirRadiator* r = Record(record);
+    if (!r) {
+        Refresh();
+        return;
+    }
     TModelVirRoom* room = r->Room;
     try {
         r->Delete();
@@ -420,7 +462,7 @@ void TCircuitTable::FocusRoom(const TModelVirRoom* room)
 {
     int row = FRecords.empty() ? -1 : int(FRecords.size());
     for (size_t i = 0; i < FRecords.size(); ++i)
-        if (FRecords[i]->Room == room) {
+        if (const TModelVirRadiator* r = Record(int(i)); r && r->Room == room) {
             row = int(i);
             break;
         }

@@ -5,6 +5,7 @@
 // creates a new room with a radiator. Every cell is written into the model at once.
 
 #include "FramePage.h"
+#include "Guid.h"
 
 #include <QWidget>
 
@@ -12,6 +13,8 @@ class QTableWidget;
 
 namespace calc {
 class TModelVirCircuit;
+class TModelVirCore;
+class TModelVirProject;
 class TModelVirRadiator;
 class TModelVirRoom;
 } // namespace calc
@@ -30,6 +33,8 @@ public:
     explicit TCircuitTable(mainwindow::TVireltoMainForm* form, QWidget* parent = nullptr);
 
     void ShowCircuit(calc::TModelVirCircuit* circuit);
+    /// The shown circuit; nullptr once its project no longer holds it.
+    calc::TModelVirCircuit* Circuit() const;
     void FocusRadiator(const calc::TModelVirRadiator* radiator);
     void FocusRoom(const calc::TModelVirRoom* room);
     /// Deletes the radiator of a row, and its room when it has no radiator left.
@@ -44,6 +49,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Only an object the shown circuit's project holds, and the one shown (an object made later may
+    // take a gone one's memory), is read.
+    bool IsHeld(const calc::TModelVirCore* object, const environment::TGuid& guid) const;
+    // Drops the circuit and its rows once the project no longer holds the circuit; true while it does.
+    bool KeepsShownCircuit();
+    // The radiator of a row while the project holds it, else nullptr.
+    calc::TModelVirRadiator* Record(int record) const;
     void Refresh();
     /// Opens the current cell's list or editor; a cell the table does not let change says why.
     void OpenCurrentCell();
@@ -53,8 +65,12 @@ private:
 
     mainwindow::TVireltoMainForm* FForm;
     calc::TModelVirCircuit* FCircuit = nullptr;
+    environment::TGuid FCircuitGuid; // who it was when shown
+    const calc::TModelVirProject* FCircuitProject = nullptr; // its project then,
+    bool FProjectWasOpen = false;                            // and whether that was the open one
     double FPowerFactor = 0.0;
     std::vector<calc::TModelVirRadiator*> FRecords;
+    std::vector<environment::TGuid> FRecordGuids; // each row's radiator's when the rows were made
     bool FFilling = false;
 };
 

@@ -415,6 +415,29 @@ TEST_F(ProjectPageTest, SimpleEntryProjectShowsNoClimateGroup)
     testsupport::SavePicture(image, QStringLiteral("project"));
 }
 
+// The same file opened again is another project object with the same GUID, and may take the closed
+// one's memory: a page that kept the closed one takes the later one neither for it nor writes into
+// it. Only the project's serial tells them apart.
+TEST_F(ProjectPageTest, APageTakesNoProjectOpenedLaterInTheClosedOnesMemoryForIt)
+{
+    OpenHouse();
+    views::TfrProjekt page;
+    page.Initialize();
+    page.ShowProject(calc::CurrentProject());
+    const calc::TModelVirProject* closed = calc::CurrentProject();
+    ASSERT_EQ(page.Project(), closed);
+    Form->OpenProject(File); // the open file is closed first
+    calc::TModelVirProject* later = calc::CurrentProject();
+    ASSERT_NE(later, nullptr);
+    if (later != closed)
+        GTEST_SKIP() << "the later project took other memory (the address sanitizer never reuses it)";
+    EXPECT_EQ(page.Project(), nullptr);
+    const QString street = later->Owner().Address;
+    QTest::keyClicks(page.eStreet, QStringLiteral("Neu"));
+    EXPECT_EQ(later->Owner().Address, street) << "the page wrote into the later project";
+    EXPECT_EQ(OwnerColumn(QStringLiteral("Address")).toString(), street);
+}
+
 // --- the climate location picker on its own ----------------------------------------------------------
 
 class ClimatePickerTest : public maintest::TMainFixture {};
