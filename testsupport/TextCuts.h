@@ -285,9 +285,6 @@ inline void CheckPage(const QTextEdit& page, QStringList& cuts)
 // as whole where the tab's tooltip holds it.
 inline void CheckTabs(const QTabBar& bar, QStringList& cuts)
 {
-    struct TPeek : QTabBar {
-        using QTabBar::initStyleOption;
-    };
     int left = 0;
     int right = bar.width();
     for (const QToolButton* arrow : bar.findChildren<const QToolButton*>(Qt::FindDirectChildrenOnly))
@@ -307,10 +304,25 @@ inline void CheckTabs(const QTabBar& bar, QStringList& cuts)
             cuts << QStringLiteral("tab of %1 \"%2\": out of sight").arg(Name(bar), caption);
             continue;
         }
+        // The bar shortens a caption to its text area as the style lays out the tab.
         QStyleOptionTab option;
-        static_cast<const TPeek&>(bar).initStyleOption(&option, i);
-        if (option.text != bar.tabText(i) && bar.tabToolTip(i) != caption)
-            cuts << QStringLiteral("tab of %1 \"%2\": shown as \"%3\"").arg(Name(bar), caption, option.text);
+        option.initFrom(&bar);
+        option.rect = at;
+        option.text = bar.tabText(i);
+        option.icon = bar.tabIcon(i);
+        option.iconSize = bar.iconSize();
+        option.shape = bar.shape();
+        option.documentMode = bar.documentMode();
+        if (const QWidget* button = bar.tabButton(i, QTabBar::LeftSide))
+            option.leftButtonSize = button->sizeHint();
+        if (const QWidget* button = bar.tabButton(i, QTabBar::RightSide))
+            option.rightButtonSize = button->sizeHint();
+        const QRect textArea = bar.style()->subElementRect(QStyle::SE_TabBarTabText, &option, &bar);
+        const QString shown = bar.elideMode() == Qt::ElideNone
+                                  ? option.text
+                                  : bar.fontMetrics().elidedText(option.text, bar.elideMode(), textArea.width(), Qt::TextShowMnemonic);
+        if (shown != bar.tabText(i) && bar.tabToolTip(i) != caption)
+            cuts << QStringLiteral("tab of %1 \"%2\": shown as \"%3\"").arg(Name(bar), caption, shown);
     }
 }
 
