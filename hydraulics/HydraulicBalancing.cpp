@@ -139,6 +139,26 @@ void WarnControllerLimit(TModelVirCircuit& circuit, int text, double limit)
     circuit.AvailablePressure = limit;
 }
 
+double HeadAtFlowTemperature(const TModelVirCircuit& circuit, int t);
+
+// The head a pump that falls short is told to lack. The circuit was calculated at the flow
+// temperature of least spread; at the highest one still open to it (fixed ones have no other) it
+// carries the least flow and needs the least head, and only a pump that reaches no more than that
+// cannot serve it at all. Where the pump would reach that head, the head at the calculated flow.
+double NeededHead(const TModelVirCircuit& circuit, double reach, double atFlow)
+{
+    if (circuit.IsVorlTemp)
+        return atFlow;
+    const int current = static_cast<int>(Round(circuit.VorlaufTemperatur));
+    for (int t = FlowTableMaxTemperature; t > current && t >= FlowTableMinTemperature; --t) {
+        if (!circuit.MixedReturnTable[FlowTableIndex(t)].Valid)
+            continue;
+        const double least = HeadAtFlowTemperature(circuit, t);
+        return least > reach && least < atFlow ? least : atFlow;
+    }
+    return atFlow;
+}
+
 // A controlled pump's range ends below the head the circuit needs.
 QString RangeTooSmallText(double needed)
 {
@@ -197,7 +217,7 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
         // for a head the pump never delivers are no result. A curve without a head at the flow was
         // told by the pump's evaluation as a warning, and the circuit is still balanced.
         if (hi > 0.0 && hi < circuit.AvailablePressure) {
-            Block(circuit, context, RangeTooSmallText(circuit.AvailablePressure), pumpPage);
+            Block(circuit, context, RangeTooSmallText(NeededHead(circuit, hi, circuit.AvailablePressure)), pumpPage);
             return false;
         }
         if (hi < circuit.AvailablePressure) {
@@ -229,7 +249,7 @@ bool UnsizedPumpReachesHead(TModelVirCircuit& circuit, TCalcContext& context)
         const double hi = circuit.PumpControlledTo;
         if (hi <= 0.0 || hi >= circuit.PumpHeadDesign)
             return true;
-        Block(circuit, context, RangeTooSmallText(circuit.PumpHeadDesign), pumpPage);
+        Block(circuit, context, RangeTooSmallText(NeededHead(circuit, hi, circuit.PumpHeadDesign)), pumpPage);
         return false;
     }
     const TPumpStageHeads& heads = context.PumpStageHeads;
@@ -358,8 +378,9 @@ double SumVolumeFlowAt(const TModelVirCircuit& circuit, int t)
 
 namespace {
 
-// The head the circuit would need one step lower: its flow there, and its fittings' loss at that flow.
-double HeadAtLowerFlowTemperature(const TModelVirCircuit& circuit, int t)
+// The head the circuit would need at flow temperature t: its flow there, and its fittings' loss at
+// that flow.
+double HeadAtFlowTemperature(const TModelVirCircuit& circuit, int t)
 {
     const double flow = SumVolumeFlowAt(circuit, t);
     double fittings = circuit.SonderEinb;
@@ -432,7 +453,7 @@ bool BalanceHydraulics(TModelVirCircuit& circuit, TCalcContext& context, bool se
             lower = lower && circuit.VorlaufTemperatur - 1 > context.BuildingMaxFlowTemperature &&
                     circuit.MixedReturnTable[FlowTableIndex(next)].Tr > context.BuildingMaxReturnTemperature;
         if (lower)
-            lower = p > HeadAtLowerFlowTemperature(circuit, next);
+            lower = p > HeadAtFlowTemperature(circuit, next);
     }
     if (context.RenovationMode && circuit.ResizeRadiators) {
         lower = false;

@@ -368,6 +368,69 @@ TEST_F(CircuitCalc, TheFirstBuildingsPumpIsNotSizedButFailsTheCircuitWhenItsCurv
     }
 }
 
+// A pump that falls short names the head the circuit needs at the highest flow temperature still
+// open to it, where it carries the least flow: the circuit is calculated at 67 degC (least spread),
+// and at 90 (or the plant's 75) degC its fitting of kv 0,05 loses a fraction of what it loses there.
+// Where the pump reaches that least head, the head at the calculated flow is named.
+TEST_F(CircuitCalc, APumpThatFallsShortNamesTheHeadAtTheLeastFlowOpenToTheCircuit)
+{
+    struct Case
+    {
+        const char* Name;
+        bool FirstBuilding; double PlantMaximum; double To;
+        int HighestOpen; // 0: the head at the calculated flow
+    };
+    const Case cases[] = {
+        {"sized pump, plant up to 90 degC", false, 90.0, 100, 90},
+        {"sized pump, plant up to 75 degC", false, 75.0, 100, 75},
+        {"first building's pump, not sized", true, 90.0, 100, 90},
+        {"sized pump that reaches the least head", false, 90.0, 1000, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TModelVirBuilding* building = Building;
+        if (!k.FirstBuilding) {
+            building = AddBuilding();
+            AddPlant(building, 1, k.PlantMaximum);
+        }
+        TModelVirCircuit* c = NewCircuit(building);
+        AddRoomWithRadiator(c, 40.0);
+        c->HasPump = true;
+        c->IsPumpControlled = true;
+        c->PumpControlledFrom = 40;
+        c->PumpControlledTo = k.To;
+        ASSERT_TRUE(c->Save(false));
+        ASSERT_TRUE(c->AddSpecialDevice(QStringLiteral("Benutzerdefiniert"), false, 480, 0.05));
+        ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+        ASSERT_EQ(c->VorlaufTemperatur, 67.0);
+        c->State = stOk;
+        c->Messages().Clear();
+        CalcPumpHead(*c);
+        const double atCalculatedFlow = c->PumpHeadDesign;
+        double needed = atCalculatedFlow;
+        if (k.HighestOpen) {
+            ASSERT_TRUE(c->MixedReturnTable[FlowTableIndex(k.HighestOpen)].Valid);
+            ASSERT_FALSE(k.HighestOpen < FlowTableMaxTemperature && c->MixedReturnTable[FlowTableIndex(k.HighestOpen + 1)].Valid);
+            // the circuit's own head, worked out at the flow of that temperature
+            const double flow = SumVolumeFlowAt(*c, k.HighestOpen);
+            const TPumpHeadEstimate e = EstimatePumpHead(20.0, c->MaxLaenge, flow, FittingPressureLoss(flow, 0.05), 0.0,
+                                                         c->UniformSizing);
+            needed = e.Head;
+            ASSERT_LT(needed, atCalculatedFlow / 2.0);
+            ASSERT_GT(needed, k.To);
+        } else {
+            ASSERT_GT(atCalculatedFlow, k.To);
+        }
+        EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+        EXPECT_EQ(c->State, stError);
+        EXPECT_TRUE(HasMessage(c->Messages(),
+                               c->Name + QStringLiteral(": Der Einstellbereich der geregelten Pumpe reicht nicht aus. Benötigt werden ") +
+                                   QString::number(environment::Round(needed)) + QStringLiteral(" mbar."),
+                               mkFehler))
+            << (c->Messages().Count() ? c->Messages().GetItem(0)->GetText().toStdString() : std::string());
+    }
+}
+
 TEST_F(CircuitCalc, NoPressureLeftForTheValves)
 {
     // a controller that holds 60 mbar, and a fitting that alone takes more
