@@ -105,6 +105,15 @@ protected:
         QTreeWidget::updateGeometries();
     }
 
+    // A node renamed or given a wider state icon widens the column too: the view lays out only on a
+    // new row, and would shorten the name at the column's old width until the tree is built again.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override
+    {
+        QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+        if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::DecorationRole))
+            updateGeometries();
+    }
+
     void startDrag(Qt::DropActions supportedActions) override
     {
         if (FFrame->StartProjectDragOut())

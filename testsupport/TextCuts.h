@@ -19,6 +19,7 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionTab>
 #include <QTabBar>
+#include <QTableView>
 #include <QStyleOptionViewItem>
 #include <QStringList>
 #include <QScrollBar>
@@ -169,6 +170,15 @@ inline void CheckHeader(const QHeaderView& header, const QString& view, QStringL
             cuts << QStringLiteral("heading of %1 \"%2\": %3 px in %4")
                         .arg(view, QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')))
                         .arg(needed)
+                        .arg(header.sectionSize(section));
+        // A table's column that begins in sight ends there too: a table wider than its place shows
+        // its last column cut at the edge (the scroll bar below is easily missed).
+        const int left = header.sectionViewportPosition(section);
+        if (header.orientation() == Qt::Horizontal && qobject_cast<const QTableView*>(header.parentWidget())
+            && left < header.width() && left + header.sectionSize(section) > header.width())
+            cuts << QStringLiteral("column of %1 \"%2\": cut at the table's edge, %3 px of %4 in sight")
+                        .arg(view, QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                        .arg(header.width() - left)
                         .arg(header.sectionSize(section));
     }
 }

@@ -13,6 +13,7 @@
 #include "TextCuts.h"
 #include "fraTreeView.h"
 #include "vProjekt.h"
+#include "modVirCircuit.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTabBar>
+#include <QTreeWidget>
 
 using namespace programtest;
 
@@ -190,6 +192,36 @@ TEST_F(LayoutSweep, TheWindowAndDoorListsShowEveryEntryOpen)
         }
         box->hidePopup();
     }
+}
+
+// A circuit renamed by F2 to a name wider than the tree: the tree shows it whole (it scrolls sideways
+// to its end), as after the file is opened again, not shortened at the tree's edge.
+TEST_F(LayoutSweep, ACircuitRenamedToALongNameShowsWholeInTheTree)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    QTreeWidgetItem* circuit = nullptr;
+    for (QTreeWidgetItem* node : Nodes())
+        if (!circuit && mainwindow::TreeNodeObject(node).As<calc::TModelVirCircuit>())
+            circuit = node;
+    ASSERT_NE(circuit, nullptr);
+    ClickNode(circuit);
+    QTreeWidget* tree = Form->TreeFrame()->TreeView1();
+    const QString name = QStringLiteral("HK1 Fussbodenheizung Erdgeschoss und Keller");
+    ASSERT_GT(tree->fontMetrics().horizontalAdvance(name), tree->viewport()->width()) << "the name fits the tree anyway";
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "F2 opened no name editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QTreeWidgetItem* renamed = Node(name);
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->text(0), name);
+    const QStringList cuts = testsupport::CutTexts(*tree);
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
+    testsupport::SavePicture(*Form, QStringLiteral("layoutsweep_renamed_circuit"));
 }
 
 } // namespace

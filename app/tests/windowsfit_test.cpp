@@ -278,6 +278,27 @@ TEST_F(WindowsFit, TheAssistantsRadiatorOverviewNeedsNoScrollingAt1024x768)
     ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHKUe);
     auto* overview = assistant->findChild<QTableView*>(QStringLiteral("cGRaumTabelle"));
     ASSERT_TRUE(overview && overview->model() && overview->model()->rowCount() > 0);
+    // The calculation runs from the event loop; once it is done, "Zustand Neu" names the radiators
+    // it replaced (their names are longer than the empty cells the table was first fitted to).
+    const QAbstractItemModel* rows = overview->model();
+    int replacedColumn = -1;
+    for (int c = 0; c < rows->columnCount(); ++c)
+        if (rows->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Zustand\nNeu"))
+            replacedColumn = c;
+    ASSERT_GE(replacedColumn, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (!rows->index(r, replacedColumn).data().toString().isEmpty())
+                return true;
+        return false;
+    })) << "no radiator was replaced";
+    QApplication::processEvents();
+    // Every column, its heading and its cells, whole within the table.
+    for (int c = 0; c < rows->columnCount(); ++c)
+        EXPECT_LE(overview->columnViewportPosition(c) + overview->columnWidth(c), overview->viewport()->width())
+            << "column \"" << rows->headerData(c, Qt::Horizontal).toString().toStdString() << "\" is cut at the table's edge";
+    for (const QString& cut : testsupport::CutTexts(*overview))
+        ADD_FAILURE() << cut.toStdString();
     QAbstractScrollArea* pageArea = nullptr;
     for (QWidget* w = assistant->parentWidget(); w && !pageArea; w = w->parentWidget())
         pageArea = qobject_cast<QAbstractScrollArea*>(w);

@@ -92,11 +92,12 @@ QStringList TextsOfColumn(int column)
             texts << calc::GetBauteilKindName(kind);
         break;
     case TfraTabellen::colCalcAngrenzArt:
-        // Outside air and ground, the commonest, from the start, so that the first wall of an empty
-        // list shows its neighbour whole; the others only where a row has them: the widest
-        // ("beheizter Nachbarraum") would not leave the page room beside the tree at 1024 x 768. A
-        // longer one chosen in an edit is shown whole once the page is filled again.
-        texts << calc::GetAdjacencyKindText(calc::akAussenluft) << calc::GetAdjacencyKindText(calc::akErdreich);
+        // The neighbours a new row starts with (outside air, ground, an unheated room below a
+        // floor), from the start: the column is as wide on the first row added as after the page is
+        // filled again. The widest ("beheizter Nachbarraum") would not leave the page room beside
+        // the tree at 1024 x 768; a row that has it widens the column when the page is filled.
+        texts << calc::GetAdjacencyKindText(calc::akAussenluft) << calc::GetAdjacencyKindText(calc::akErdreich)
+              << calc::GetAdjacencyKindText(calc::akUnbeheizt);
         break;
     case TfraTabellen::colCalcHimmelsrichtung:
         for (int degrees = 0; degrees < 360; degrees += 5)

@@ -140,6 +140,32 @@ TEST_F(ElementGridSecond, AUsualValueTypedIntoTheFirstRowShowsUncutAndNoNumberIs
     }
 }
 
+// The columns are as wide on the first row added as on every later visit of the page, and wide enough
+// for the neighbour that row shows (a floor borders on an unheated room).
+TEST_F(ElementGridSecond, TheColumnsAreAsWideWhenARowIsAddedAsOnTheNextVisit)
+{
+    ShowElements(0);
+    Append(calc::bkFB);
+    ASSERT_EQ(Grid->model()->rowCount(), 1);
+    const auto widths = [this] {
+        QList<int> w;
+        for (int c = 0; c < Grid->model()->columnCount(); ++c)
+            w << (Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c));
+        return w;
+    };
+    const QList<int> added = widths();
+    const QString neighbour = Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt).data().toString();
+    EXPECT_EQ(neighbour, calc::GetAdjacencyKindText(calc::akUnbeheizt));
+    const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
+    EXPECT_LE(QFontMetricsF(Grid->font()).horizontalAdvance(neighbour) + margins + 14,
+              Grid->columnWidth(TfraTabellen::colCalcAngrenzArt))
+        << "\"" << neighbour.toStdString() << "\" is cut";
+    ShowElements(1);
+    ShowElements(0);
+    ASSERT_EQ(Grid->model()->rowCount(), 1);
+    EXPECT_EQ(widths(), added) << "a column is wider or narrower on the next visit";
+}
+
 TEST_F(ElementGridSecond, ATypedValueReachesTheSecondAppendedRow)
 {
     ShowElements();
@@ -380,7 +406,7 @@ TEST_F(ElementGridSecond, ShiftF10AndTheMenuKeyOpenTheGridsMenuAtTheCurrentCell)
                                              std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
             QApplication::setActiveWindow(Grid->window()); // as a closed menu leaves it for the user
             Grid->setFocus();
-            Grid->setCurrentIndex(Grid->model()->index(1, TfraTabellen::colLaenge));
+            Grid->setCurrentIndex(Grid->model()->index(1, TfraTabellen::colBreite));
             if (inEditor)
                 QTest::keyClick(Grid, Qt::Key_F2);
             QWidget* target = inEditor ? QApplication::focusWidget() : Grid;
