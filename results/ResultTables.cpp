@@ -347,7 +347,7 @@ void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* c
           environment::GetText(4720) + QStringLiteral(" <br /> [m²]"),
           environment::GetText(1459) + QStringLiteral(" <br /> [m³]"),
           environment::GetText(714) + QStringLiteral(" <br /> ") + UnitHead(QStringLiteral("° C")),
-          environment::GetText(5585) + QStringLiteral(" [W]"), environment::GetText(5576) + QStringLiteral(" [W]"),
+          environment::GetText(5585) + QStringLiteral(" <br /> [W]"), environment::GetText(5576) + QStringLiteral(" <br /> [W]"),
           QStringLiteral("Überschlägige ") + environment::GetText(2) + QStringLiteral(" <br /> [W]")})
         report.AddCell(Bez, header, 1);
     report.Add(TrEnd);
