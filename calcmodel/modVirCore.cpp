@@ -217,9 +217,10 @@ void TModelVirCore::TellCalculationFindings()
 {
     if (!FFindingsKept)
         return;
-    State = std::max(State, FKeptState);
-    if (LastMessageText.isEmpty())
+    // The short text is the worst finding's: a kept error is not told in a check's warning words.
+    if (LastMessageText.isEmpty() || (FKeptState > State && !FKeptShortText.isEmpty()))
         LastMessageText = FKeptShortText;
+    State = std::max(State, FKeptState);
     for (const TKeptFinding& kept : FKeptFindings) {
         bool present = false;
         for (int i = 0; i < FMessages.Count() && !present; ++i)

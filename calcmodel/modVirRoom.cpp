@@ -212,9 +212,14 @@ unsigned char TModelVirRoom::Check()
     else if (Raumart == rtUserDefined && (LuftdurchlaessigkeitswertN50 <= 0.0 || LuftdurchlaessigkeitswertN50 >= 2.55))
         fail(stError, environment::GetText(5733), mkFehler, environment::GetText(5733));
 
-    // Findings beside the chain: a warning never lowers an error.
+    // Findings beside the chain: a warning never lowers an error, and the short text (the tree's
+    // hint) stays that of the worst, first finding, so it tells what the icon shows.
     auto note = [this](const QString& shortText, const QString& message, unsigned char kind) {
+        const bool foundBefore = State == stWarning || State == stError;
+        const QString before = LastMessageText;
         AddFinding(State == stError ? stError : stWarning, shortText, message, kind, 0);
+        if (foundBefore)
+            LastMessageText = before;
     };
     const TModelVirBuilding* building = Building();
     if (building && Project && Project->Buildings.First() != building && GrundFlaeche > 0.0 &&
@@ -222,9 +227,14 @@ unsigned char TModelVirRoom::Check()
         note(environment::GetText(5734) + QStringLiteral(" \n\r") + environment::GetText(txtCheckDataHint),
              environment::GetText(5735) + Name + QStringLiteral(": ") + environment::GetText(5736), mkHinweis);
     if (Beheizt && FRadiators.Count() == 0)
-        note(environment::GetText(5737), prefix + environment::GetText(5738), mkWarnung);
+        note(NoRadiatorsText(), NoRadiatorsText(), mkWarnung);
     TellCalculationFindings();
     return State;
+}
+
+QString TModelVirRoom::NoRadiatorsText() const
+{
+    return Name + QStringLiteral(": ") + environment::GetText(5738);
 }
 
 int TModelVirRoom::NextRoomNumber(const TModelVirBuilding& building)

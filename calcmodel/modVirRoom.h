@@ -39,6 +39,9 @@ public:
     [[nodiscard]] bool Save(bool markBuilding) override;
     [[nodiscard]] bool Insert() override;
     unsigned char Check() override;
+    /// The one wording of a heated room without radiators, naming the room (its hint, its message, its
+    /// empty radiator group).
+    QString NoRadiatorsText() const;
 
     void AddToCircuit(TModelVirCircuit* circuit);
     // Copies the room's values, not its identity, record number, circuit or radiators.

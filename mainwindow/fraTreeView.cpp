@@ -45,7 +45,7 @@ constexpr int txtRadiatorGroup = 4889;
 constexpr int txtBuildingTree = 5861;
 constexpr int txtWarningPrefix = 5677;
 constexpr int txtErrorPrefix = 5225;
-constexpr int txtEmptyGroup = 5860;
+constexpr int txtNoRadiators = 5738;
 constexpr int txtRecalcNeeded = 5707;
 
 // The head of the hint's lines that tell a pending calculation: a result waiting for it is no
@@ -156,10 +156,11 @@ unsigned char TTreeItemRadiator::CheckState() const
     return state;
 }
 
-QString TTreeItemRadiator::GetHintText() const
+QString TTreeItemRadiator::GetHintText(const calc::TModelVirRoom* room) const
 {
+    // An empty group tells what its room tells of it, in the same words.
     if (!List || FirstIndex == List->Count())
-        return environment::GetText(txtEmptyGroup);
+        return room ? room->NoRadiatorsText() : environment::GetText(txtNoRadiators);
     if (FirstIndex > List->Count())
         return {};
     QString text;
@@ -873,6 +874,18 @@ TTreeNode* TTFraTreeView1::PreviousNode(QTreeWidgetItem* node) const
     return at > 0 ? static_cast<TTreeNode*>(parent->child(at - 1)) : nullptr;
 }
 
+namespace {
+// The head of a hint for a state icon: "Warnung:" beside the warning icon, "Fehler:" beside the error's.
+QString LevelPrefix(int stateIndex)
+{
+    if (stateIndex == 2)
+        return environment::GetText(txtWarningPrefix);
+    if (stateIndex == 3)
+        return environment::GetText(txtErrorPrefix) + QStringLiteral(": ");
+    return {};
+}
+} // namespace
+
 QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
 {
     const TNodeObject object = TreeNodeObject(node);
@@ -889,24 +902,19 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
                 outOfDate = OutOfDateHead + LfCr + waits;
             }
         }
-        if (!text.isEmpty()) {
-            QString prefix;
-            if (model->State == calc::stWarning)
-                prefix = environment::GetText(txtWarningPrefix);
-            else if (model->State == calc::stError)
-                prefix = environment::GetText(txtErrorPrefix) + QStringLiteral(": ");
-            hint = prefix + LfCr + text;
-        }
+        if (!text.isEmpty())
+            hint = LevelPrefix(StateImageIndex(model->State)) + LfCr + text;
         if (!outOfDate.isEmpty())
             hint += (hint.isEmpty() ? QString() : LfCr) + outOfDate;
     } else if (auto* group = object.As<TTreeItemRadiator>()) {
-        const QString text = group->GetHintText();
+        const auto* parent = dynamic_cast<const TTreeNode*>(node->parent());
+        const QString text = group->GetHintText(parent ? dynamic_cast<const calc::TModelVirRoom*>(parent->Model) : nullptr);
         if (!text.isEmpty())
-            hint = environment::GetText(txtErrorPrefix) + QStringLiteral(": ") + LfCr + text + LfCr;
+            hint = LevelPrefix(StateImageIndex(group->CheckState())) + LfCr + text + LfCr;
     }
-    // A node that shows worse than its own state names what it holds that makes it so (a project
-    // whose building waits for a calculation, a room whose radiator is in error, a building out of
-    // date with a room in error), after what it tells of its own.
+    // A node that shows worse than its own state begins with the level it shows and names what it
+    // holds that makes it so (a project whose building waits for a calculation, a room whose radiator
+    // is in error), before what it tells of its own.
     auto* treeNode = dynamic_cast<TTreeNode*>(node);
     if (treeNode && treeNode->Model && treeNode->FOwnState >= 0
         && treeNode->FStateIndex > StateImageIndex(treeNode->Model->State)) {
@@ -914,11 +922,17 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
             auto* child = static_cast<TTreeNode*>(treeNode->child(i));
             if (child->FStateIndex != treeNode->FStateIndex || !CountsIn(*treeNode, *child))
                 continue;
+            // The child's hint begins with the same level; it is said once, at the front.
+            const QString head = LevelPrefix(treeNode->FStateIndex);
             QString told = HintText(child);
-            if (told.isEmpty())
-                told = child->FStateIndex == 2 ? environment::GetText(txtWarningPrefix)
-                                               : environment::GetText(txtErrorPrefix) + QStringLiteral(": ");
-            hint += (hint.isEmpty() ? QString() : LfCr) + child->text(0) + QStringLiteral(": ") + told;
+            if (told.startsWith(head + LfCr))
+                told.remove(0, head.size() + LfCr.size());
+            else if (told.startsWith(head))
+                told.remove(0, head.size());
+            // A hint that names its object already (a room's) is not named twice.
+            const QString name = child->Model ? child->Model->Name + QStringLiteral(": ") : QString();
+            const QString carried = head + LfCr + (!name.isEmpty() && told.startsWith(name) ? QString() : child->text(0) + QStringLiteral(": ")) + told;
+            hint = carried + (hint.isEmpty() ? QString() : LfCr + hint);
             break;
         }
     }

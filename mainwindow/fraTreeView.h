@@ -46,8 +46,9 @@ public:
     TTreeItemRadiator(int firstIndex, const calc::TModelVirCoreList* list) : FirstIndex(firstIndex), List(list) {}
     /// 2 for an empty group; else the worst check of its radiators (1 ok, 2 warning, 3 error).
     unsigned char CheckState() const;
-    /// Text 5860 for an empty group, the last messages of its radiators that are not ok otherwise.
-    QString GetHintText() const;
+    /// For an empty group the room's own words for a room without radiators; otherwise the last
+    /// messages of its radiators that are not ok.
+    QString GetHintText(const calc::TModelVirRoom* room) const;
     bool Covers(const calc::TModelVirCore* radiator) const;
 
     int FirstIndex;

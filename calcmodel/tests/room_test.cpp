@@ -285,19 +285,40 @@ TEST_F(CalcRooms, HeatedRoomWithoutRadiatorsIsWarnedButAnErrorStays)
     TModelVirRoom* room = AddRoom();
     room->NormHeizlast = 1000;
     EXPECT_EQ(room->Check(), stWarning);
-    EXPECT_EQ(room->LastMessageText, environment::GetText(5737));
+    // The short text (the tree's hint) and the message say it in the same words and name the room.
+    const QString noRadiators = room->Name + QStringLiteral(": ") + environment::GetText(5738);
+    EXPECT_EQ(room->LastMessageText, noRadiators);
     ASSERT_EQ(room->Messages().Count(), 1);
-    EXPECT_EQ(room->Messages().GetItem(0)->GetText(), room->Name + QStringLiteral(": ") + environment::GetText(5738));
+    EXPECT_EQ(room->Messages().GetItem(0)->GetText(), noRadiators);
 
     room->NormInnenTemperatur = 31;
     EXPECT_EQ(room->Check(), stError);
     EXPECT_EQ(room->Messages().Count(), 2);
+    EXPECT_EQ(room->LastMessageText, environment::GetText(5723)) << "the short text is the error's, not the warning's";
 
     auto* radiator = Project->NewOwned<TModelVirRadiator>();
     room->Radiators().Add(radiator);
     room->NormInnenTemperatur = 20;
     EXPECT_EQ(room->Check(), stOk);
     EXPECT_EQ(room->Messages().Count(), 0);
+}
+
+// What a calculation kept is told with the state it gives: a kept error beside a check's warning is
+// the room's short text, a kept warning beside it leaves the check's text.
+TEST_F(CalcRooms, TheShortTextIsThatOfTheWorstFindingKeptOrChecked)
+{
+    const QString failed = QStringLiteral("Lauf gescheitert");
+    for (const unsigned char kept : {stError, stWarning}) {
+        TModelVirRoom* room = AddRoom();
+        room->NormHeizlast = 1000;
+        ASSERT_EQ(room->Check(), stWarning); // no radiators
+        const QString checked = room->LastMessageText;
+        room->State = kept;
+        room->LastMessageText = failed;
+        room->KeepCalculationFindings();
+        EXPECT_EQ(room->Check(), kept);
+        EXPECT_EQ(room->LastMessageText, kept == stError ? failed : checked) << int(kept);
+    }
 }
 
 TEST_F(CalcRooms, HighSpecificHeatLoadIsHintedOutsideTheFirstBuilding)

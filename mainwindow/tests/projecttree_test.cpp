@@ -141,8 +141,9 @@ TEST_F(MainTree, RoomsGetTheirElementListAndRadiatorGroupsAsTheirHeatingAsks)
     ASSERT_EQ(empty->childCount(), 2);
     TTreeNode* emptyGroup = Child(empty, 1);
     EXPECT_EQ(emptyGroup->StateIndex(), 2);
-    EXPECT_EQ(Form->TreeFrame()->HintText(emptyGroup),
-              environment::GetText(5225) + QStringLiteral(": \n\r") + environment::GetText(5860) + QStringLiteral("\n\r"));
+    // A warning icon, a warning's hint, in the room's own words naming it.
+    EXPECT_EQ(Form->TreeFrame()->HintText(emptyGroup), environment::GetText(5677) + QStringLiteral("\n\r") + empty->Model->Name
+                                                           + QStringLiteral(": ") + environment::GetText(5738) + QStringLiteral("\n\r"));
     // The build shows the empty group on its way and ends on the project.
     ASSERT_NE(radiatorPage, nullptr);
     bool shownEmpty = false;
@@ -484,14 +485,15 @@ TEST_F(MainTree, HintShowsTheLastMessageWithItsStatePrefix)
         QString Expected;
     };
     // The building's one circuit lacks its strand length: the building's icon is the error's, and
-    // a hint of a building whose own state is better names the circuit after its own message.
+    // a hint of a building whose own state is better begins with the error, names the circuit, then
+    // tells its own message with its own level.
     ASSERT_EQ(building->StateIndex(), 3);
-    const QString circuitInError = lfcr + QStringLiteral("Heizkreis 1: ") + environment::GetText(5225) + QStringLiteral(": ")
-                                   + lfcr + QStringLiteral("Die Länge des längsten Strangs fehlt.");
+    const QString circuitInError = environment::GetText(5225) + QStringLiteral(": ") + lfcr + QStringLiteral("Heizkreis 1: ")
+                                   + QStringLiteral("Die Länge des längsten Strangs fehlt.") + lfcr;
     const TCase cases[] = {
-        {calc::stWarning, "Vorlauf zu hoch", environment::GetText(5677) + lfcr + QStringLiteral("Vorlauf zu hoch") + circuitInError},
+        {calc::stWarning, "Vorlauf zu hoch", circuitInError + environment::GetText(5677) + lfcr + QStringLiteral("Vorlauf zu hoch")},
         {calc::stError, "Keine Anlage", environment::GetText(5225) + QStringLiteral(": ") + lfcr + QStringLiteral("Keine Anlage")},
-        {calc::stOk, "Alles gut", lfcr + QStringLiteral("Alles gut") + circuitInError},
+        {calc::stOk, "Alles gut", circuitInError + lfcr + QStringLiteral("Alles gut")},
         {calc::stError, "", QString()},
     };
     for (const TCase& c : cases) {

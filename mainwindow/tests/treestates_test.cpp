@@ -231,14 +231,110 @@ TEST_F(TreeStates, TheHintOfAStaleNodeShownInErrorNamesWhatItHoldsInError)
     Room(0)->GrundFlaeche = 0.0;
     Tree()->RecheckState(Room(0));
     const QString roomHint = Tree()->HintText(Tree()->FindNode(Room(0)));
-    ASSERT_FALSE(roomHint.isEmpty());
+    ASSERT_TRUE(roomHint.startsWith(environment::GetText(5225) + QStringLiteral(": \n\r")));
+    // What the room tells, named, after the level each node above it shows at the front of its hint.
+    const QString roomTold = roomHint.mid(roomHint.indexOf(QStringLiteral("\n\r")) + 2);
+    ASSERT_FALSE(roomTold.isEmpty());
     for (TTreeNode* node : {Tree()->RootNode(), Tree()->FindNode(Building()), Tree()->FindNode(Circuit(0))}) {
         SCOPED_TRACE(node->text(0).toStdString());
         EXPECT_EQ(node->StateIndex(), 3);
         const QString hint = Tree()->HintText(node);
-        EXPECT_TRUE(hint.contains(roomHint)) << hint.toStdString();
+        EXPECT_TRUE(hint.startsWith(environment::GetText(5225) + QStringLiteral(": "))) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(Room(0)->Name + QStringLiteral(": ") + roomTold)) << hint.toStdString();
     }
     EXPECT_TRUE(Tree()->HintText(Tree()->FindNode(Building())).contains(OutOfDate));
+}
+
+// Every node kind under every condition: the level of a node's icon and the head of its hint agree
+// (the warning icon beside "Warnung:", the error's beside "Fehler:"), a node that is not green says
+// why, and a room without radiators is told in one wording naming it, on the room and its group
+// alike; all of it the same after the project is opened again.
+TEST_F(TreeStates, EveryNodesHintBeginsWithTheLevelItsIconShows)
+{
+    const QString warning = environment::GetText(5677);
+    const QString error = environment::GetText(5225) + QStringLiteral(": ");
+    const auto nothing = [](TModelVirCircuit&) {};
+    const auto emptyRoom = [this] {
+        TTreeNode* group = GroupNode(0);
+        Tree()->DeleteNode(group->Object(), group);
+    };
+    struct TCase {
+        const char* Name;
+        double PlantMax;
+        std::function<void(TModelVirCircuit&)> Configure;
+        std::function<void()> After;
+        int RoomIcon;
+        bool RoomTellsNoRadiators;
+    };
+    const TCase cases[] = {
+        {"calculated", 90.0, nothing, [this] { Form->acCalcAllExecute(); }, 1, false},
+        {"calculated with a warning", 90.0, [](TModelVirCircuit& c) { c.MaxLaenge = 250; },
+         [this] { Form->acCalcAllExecute(); }, 1, false},
+        {"failed", 50.0, nothing, [this] { Form->acCalcAllExecute(); }, 0, false},
+        {"radiator in error", 90.0, [](TModelVirCircuit& c) { c.FirstRadiator()->NormLeistung75_65_20 = 0.0; },
+         [] {}, 3, false},
+        {"room without radiators", 90.0, nothing, emptyRoom, 2, true},
+        // The missing area is the error the room shows and tells, not the radiators it lacks too.
+        {"room without radiators nor area", 90.0, nothing,
+         [&] {
+             emptyRoom();
+             Room(0)->GrundFlaeche = 0.0;
+             ASSERT_TRUE(Room(0)->Save(false));
+             Tree()->RecheckState(Room(0));
+         },
+         3, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open(c.PlantMax, c.Configure);
+        if (HasFatalFailure())
+            return;
+        Tree()->SelectObject(Building());
+        c.After();
+        for (const char* when : {"now", "opened again"}) {
+            if (std::string(when) == "opened again") {
+                Form->CloseOpenProject();
+                Reopen();
+            }
+            SCOPED_TRACE(when);
+            std::vector<QTreeWidgetItem*> nodes{Tree()->RootNode()};
+            int looked = 0;
+            while (!nodes.empty()) {
+                QTreeWidgetItem* node = nodes.back();
+                nodes.pop_back();
+                for (int i = 0; i < node->childCount(); ++i)
+                    nodes.push_back(node->child(i));
+                auto* treeNode = static_cast<TTreeNode*>(node);
+                if (!treeNode->Model && !treeNode->Object().As<TTreeItemRadiator>())
+                    continue; // an element list has no state
+                ++looked;
+                const QString hint = Tree()->HintText(node);
+                const std::string said = node->text(0).toStdString() + ": " + hint.toStdString();
+                switch (treeNode->StateIndex()) {
+                case 1:
+                    EXPECT_FALSE(hint.startsWith(warning) || hint.startsWith(error)) << said;
+                    break;
+                case 2:
+                    EXPECT_TRUE(hint.startsWith(warning)) << said;
+                    break;
+                default:
+                    EXPECT_TRUE(hint.startsWith(error)) << said;
+                }
+            }
+            EXPECT_EQ(looked, 8) << "project, building, two circuits, two rooms, their groups";
+            TTreeNode* room = Tree()->FindNode(Room(0));
+            if (c.RoomIcon != 0) {
+                EXPECT_EQ(room->StateIndex(), c.RoomIcon);
+            }
+            const QString noRadiators = Room(0)->Name + QStringLiteral(": ") + environment::GetText(5738);
+            EXPECT_EQ(Tree()->HintText(room).contains(noRadiators), c.RoomTellsNoRadiators) << Tree()->HintText(room).toStdString();
+            if (c.RoomTellsNoRadiators) {
+                EXPECT_TRUE(Tree()->HintText(Child(room, room->childCount() - 1)).contains(noRadiators));
+                EXPECT_TRUE(Tree()->HintText(Tree()->RootNode()).contains(noRadiators)) << "carried up, named";
+            }
+        }
+        Form->CloseOpenProject();
+    }
 }
 
 } // namespace
