@@ -695,6 +695,26 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::focusNextPrevChild(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         return;
     }
+    // Typing on a cell that takes none is told, not dropped without a word (nor taken as a search
+    // that moves to another row).
+    if (state() != EditingState && editTriggers() != QAbstractItemView::NoEditTriggers && currentIndex().isValid() &&
+        FModel->rowCount() > 0 && !event->text().isEmpty() && event->text().at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !IsBoolColumn(col) &&
+        !CanEditColumn(col)) {
+        const TGridColumn& c = FModel->Columns()[col];
+        QString title = c.Title.simplified().remove(QLatin1Char('&'));
+        if (title.isEmpty())
+            title = c.FieldName;
+        bool choice = hasButton;
+        if (choice && OnCanEdit)
+            OnCanEdit(col, c, choice);
+        const QString why = choice ? QStringLiteral("„%1“ wird nicht eingetippt, sondern gewählt: F4 oder Alt+↓ öffnet die Auswahl.")
+                            : c.ReadOnly ? QStringLiteral("„%1“ wird berechnet oder nur angezeigt und nimmt keine Eingabe an.")
+                                         : QStringLiteral("„%1“ nimmt in dieser Zeile keine Eingabe an.");
+        QApplication::beep();
+        environment::ShowFieldHint(this, why.arg(title));
+        return;
+    }
     if (!GridAcceptsKey(key, event->modifiers(), KeyState()))
         return; // a refused key is dropped
     if (key == Qt::Key_Space && IsBoolColumn(currentIndex().column())) {
@@ -719,11 +739,23 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
-    if (key == Qt::Key_Tab && OnCanEdit && !(event->modifiers() & Qt::AltModifier)) {
-        // Tab skips the columns that may not be edited.
-        int col = currentIndex().column();
-        for (int c = col + 1; c < FModel->columnCount(); ++c)
-            if (CanEditColumn(c)) {
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && OnCanEdit && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        // Tab and Shift+Tab skip the columns that may not be edited, and those not shown: a stop
+        // there would show no cell with the focus.
+        const bool back = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        const int step = back ? -1 : 1;
+        const auto takesInput = [this](int c) {
+            if (isColumnHidden(c))
+                return false;
+            if (CanEditColumn(c))
+                return true;
+            bool choice = FModel->Columns()[c].EllipsisButton; // a calculated field chosen from a list
+            if (choice && OnCanEdit)
+                OnCanEdit(c, FModel->Columns()[c], choice);
+            return choice;
+        };
+        for (int c = currentIndex().column() + step; c >= 0 && c < FModel->columnCount(); c += step)
+            if (takesInput(c)) {
                 setCurrentIndex(FModel->index(currentIndex().row(), c));
                 return;
             }

@@ -490,10 +490,19 @@ void TNumEdit::TextChangedHandler()
     const bool typing = FFocused && !FModel.InSetValue && !FReformatting;
     FModel.ApplyLimits();
     // A typed value the range sets to another is told, while the field shows what it became.
-    if (typing && FModel.Value() != parsed)
-        ShowHint(environment::FormatText(environment::TextOrFallback(9884, "\"%s\" liegt außerhalb des Bereichs "
-                                                                           "dieses Feldes und wurde auf %s gesetzt."),
-                                         typed, ShownNumber(FModel.Value()), {}));
+    // Cut down to the highest, digits typed on would only join the cut value: they are refused.
+    if (typing && FModel.Value() != parsed) {
+        const QString became = ShownNumber(FModel.Value());
+        const auto tell = [became](const QString& what) {
+            return environment::FormatText(environment::TextOrFallback(9884, "\"%s\" liegt außerhalb des Bereichs "
+                                                                             "dieses Feldes und wurde auf %s gesetzt."),
+                                           what, became, {});
+        };
+        if (parsed > FModel.Value() && FModel.Value() >= 0)
+            ShowCut(typed, tell);
+        else
+            ShowHint(tell(typed));
+    }
     // Entering or leaving the field only shows the value anew: that changes nothing a page stores.
     if (FReformatting && FModel.Value() == FValueBeforeReformat)
         return;
@@ -523,11 +532,13 @@ void TNumEdit::ShowHint(const QString& text)
 void TNumEdit::EndRefusal()
 {
     FRefusedTail = false;
+    FCutTell = nullptr;
 }
 
 void TNumEdit::HideHint()
 {
     FRefusedTail = false;
+    FCutTell = nullptr;
     if (FHint)
         FHint->hide();
 }
@@ -542,6 +553,20 @@ void TNumEdit::ShowRefusal(const QString& text)
         environment::ShowWarningText(text);
 }
 
+void TNumEdit::ShowCut(const QString& typed, const std::function<QString(const QString&)>& tell)
+{
+    if (!FFocused && !hasFocus()) {
+        environment::ShowWarningText(tell(typed));
+        return;
+    }
+    ShowHint(tell(typed));
+    {
+        FCutTell = tell;
+        FCutTyped = typed;
+        setCursorPosition(static_cast<int>(text().size()));
+    }
+}
+
 void TNumEdit::hideEvent(QHideEvent* event)
 {
     HideHint();
@@ -553,7 +578,9 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
                               key == Qt::Key_Meta || key == Qt::Key_AltGr;
-    if (!modifierOnly && !(FRefusedTail && !event->text().isEmpty() && IsNumberRest(event->text().at(0))))
+    const bool goesOn = !event->text().isEmpty() && ((FRefusedTail && IsNumberRest(event->text().at(0))) ||
+                                                     (FCutTell && event->text().at(0).isDigit()));
+    if (!modifierOnly && !goesOn)
         EndRefusal();
     // navigation keys first
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FModel.AutoAdvanceReturn) {
@@ -619,6 +646,12 @@ void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
 {
     // The rest of the number after a refused separator or sign is refused with it.
     if (FRefusedTail && IsNumberRest(c)) {
+        Beep();
+        return;
+    }
+    if (FCutTell && c.isDigit() && c.unicode() < 128) {
+        FCutTyped += c;
+        ShowHint(FCutTell(FCutTyped));
         Beep();
         return;
     }

@@ -163,6 +163,10 @@ public:
     /// Tells the user what became of their input: the hint below the field while it has the focus,
     /// else a message box. For the rules of a page (a count cut to its highest).
     void ShowRefusal(const QString& text);
+    /// A typed value was cut (to the field's highest): Tell words it for what the user typed.
+    /// Digits typed on at once are refused (they would join the cut value) and told with the
+    /// whole typed number, until another key or the focus ends the typing.
+    void ShowCut(const QString& typed, const std::function<QString(const QString&)>& tell);
 
 signals:
     void Changed();
@@ -203,6 +207,8 @@ private:
     bool FReformatting = false;
     double FValueBeforeReformat = 0;
     bool FRefusedTail = false; // digits typed now belong to a refused decimal part
+    std::function<QString(const QString&)> FCutTell; // set while digits typed on belong to a cut value
+    QString FCutTyped;
     QLabel* FHint = nullptr;
     TColor FColor = clWindow;
     TColor FFontColor = clWindowText;

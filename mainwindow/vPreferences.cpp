@@ -1,4 +1,5 @@
 #include "vPreferences.h"
+#include "AccessKeys.h"
 #include "ComboBoxEx.h"
 
 #include "PumpCatalogueFiles.h"
@@ -579,6 +580,7 @@ void TvPreferenves::FormShow()
     }
     ntOk->setText(QStringLiteral("     ") + environment::TextOrFallback(149, "OK") + QStringLiteral("       "));
     btCancel->setText(environment::TextOrFallback(67, "Abbrechen"));
+    environment::GiveAccessKeys(*this); // the captions set anew lose the letters the dialog gave them
 
     // The own company's address as stored: nothing fixed replaces what the user entered.
     TfraCompanyAddress* a = fraCompanyAddress;

@@ -110,10 +110,10 @@ TFumarDialog::TFumarDialog(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    BitBtnOk = new QPushButton(QStringLiteral("Ok"), this);
+    BitBtnOk = new QPushButton(QStringLiteral("&Ok"), this);
     BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
     BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Abbruch"), this);
+    BitBtnCancel = new QPushButton(QStringLiteral("&Abbruch"), this);
     BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
     buttons->setSpacing(10);
     buttons->addWidget(BitBtnOk);

@@ -373,6 +373,8 @@ void TImageExportPanel::MPExportImageClick()
     SBtnExportRechtsUnten->setChecked(false);
     SBtnExportClick();
     FPreview.RepaintPage();
+    // The user goes on in the panel the key opened, at its first control.
+    SBtnExportLinksOben->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TImageExportPanel::SBtnExportClick()

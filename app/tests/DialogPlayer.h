@@ -1,6 +1,8 @@
 // Plays a hurried user in a modal dialog the program opens: moves the highlight, then presses one key.
 #pragma once
 
+#include "AccessKeys.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -9,11 +11,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -100,6 +106,18 @@ inline bool PlayDialog(const std::function<bool()>& open, Qt::Key key, QString* 
                             QLatin1Char(']');
             }
         *met += QStringLiteral(" [%1 buttons pressed by key]").arg(buttons);
+        // Every push button it shows opens by Alt and a letter of its own.
+        QSet<QChar> letters;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            const QString text = button->text();
+            if (!button->isVisible() || button->window() != dialog || !std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+                continue;
+            const QChar letter = environment::MarkedLetter(text);
+            if (letter.isNull() || letters.contains(letter))
+                ADD_FAILURE() << dialog->metaObject()->className() << ": the button \"" << text.toStdString() << "\" has no access key of its own";
+            letters.insert(letter);
+        }
+        *met += QStringLiteral(" [%1 access keys]").arg(letters.size());
         if (start)
             start->setFocus(Qt::TabFocusReason);
         if (prepare)

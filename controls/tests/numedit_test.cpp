@@ -664,6 +664,8 @@ TEST(NumEdit, EveryRefusalAndClampOfTypingIsShownUntilTheFieldIsLeft)
         {"a minus the field does not take", 3, 0, 0, 0, "-5", "12", "keine negativen Zahlen"}, // the 5 goes with it
         {"a digit beyond the highest typed", 5, 0, 0, 32767, "99999", "9999", "\"99999\" ist zu groß: dieses Feld nimmt höchstens 32767"},
         {"a value beyond the range", 5, 0, 1000, 0, "10000", "1000", "\"10000\" liegt außerhalb des Bereichs dieses Feldes und wurde auf 1000 gesetzt"},
+        // Digits typed on after the cut would join the cut value ("10009"): refused, and the hint quotes them.
+        {"digits typed on after the range's cut", 5, 0, 1000, 0, "15009", "1000", "\"15009\" liegt außerhalb des Bereichs dieses Feldes und wurde auf 1000 gesetzt"},
     };
     for (const auto& c : cases) {
         environment::TRecordingMessageDialogs dialogs;

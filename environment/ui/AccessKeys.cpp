@@ -6,6 +6,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -191,8 +193,10 @@ public:
         if (event->type() == QEvent::Show) {
             if (auto* menu = qobject_cast<QMenu*>(watched))
                 GiveAccessKeys(*menu);
-            else if (auto* dialog = qobject_cast<QDialog*>(watched))
+            else if (auto* dialog = qobject_cast<QDialog*>(watched)) {
                 RememberOpener(*dialog);
+                GiveAccessKeys(*dialog);
+            }
         } else if (event->type() == QEvent::Hide) {
             if (auto* dialog = qobject_cast<QDialog*>(watched))
                 GiveFocusBackToOpener(*dialog);
@@ -287,6 +291,36 @@ void GiveAccessKeys(QMenu& menu)
 void GiveAccessKeys(QMenuBar& bar)
 {
     MarkEntries(bar.actions(), true); // a bar's hidden menu would still take its letter
+}
+
+void GiveAccessKeys(QWidget& dialog)
+{
+    // The letters the dialog's other controls mark come first and stay theirs.
+    QStringList captions;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (w->window() != &dialog || qobject_cast<QPushButton*>(w))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(w); box && box->isCheckable())
+            text = box->title();
+        if (!MarkedLetter(text).isNull())
+            captions << text;
+    }
+    const qsizetype others = captions.size();
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->window() == &dialog && !b->isHidden() && !b->text().trimmed().isEmpty()) {
+            buttons << b;
+            captions << b->text();
+        }
+    const QStringList marked = WithAccessKeys(captions);
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->text() != marked[others + i])
+            buttons[i]->setText(marked[others + i]);
 }
 
 void InstallKeyboardRules()

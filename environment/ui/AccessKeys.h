@@ -26,7 +26,12 @@ void GiveAccessKeys(QMenu& menu);
 /// Marks the visible menus of Bar as WithAccessKeys: each opens with Alt and its letter.
 void GiveAccessKeys(QMenuBar& bar);
 
-/// From now on every menu of the program gets its access keys each time it is shown (entries a menu
+/// Marks the push buttons Dialog shows as WithAccessKeys, beside the letters its other controls
+/// (labels, check boxes, choices) already mark.
+void GiveAccessKeys(QWidget& dialog);
+
+/// From now on every menu of the program, and every dialog's push buttons, get their access keys
+/// each time they are shown (entries a menu
 /// fills or renames just before it shows included), the letter of a switched-off entry says why it
 /// does nothing, a menu of the bar closed by Esc gives the focus back to the control the user came
 /// from (not to the bar, whose titles show no focus), and Return or Enter presses a focused push or

@@ -304,7 +304,7 @@ TEST_F(SteppedCalculation, AbbrechenTakesBackTheRunAndTheFileKeepsWhatItHeld)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (progress = shownProgress()) != nullptr; }));
     QPushButton* cancel = progress->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("&Abbrechen")); // Alt+A presses it, as every dialog's buttons have a letter
     // The window takes no input while the run goes on; the progress does.
     Dialogs.Requests.clear();
     QTest::mouseClick(cancel, Qt::LeftButton);

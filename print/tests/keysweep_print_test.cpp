@@ -170,6 +170,15 @@ TEST_F(KeySweepPrint, ThePreviewsMenusAndThePictureExportOpenByKey)
                                 "EditExportRechts", "EditExportUnten"};
         QWidget* first = panel->findChild<QWidget*>(order.first());
         ASSERT_NE(first, nullptr);
+        // F4 leaves the user on the panel's first control, not on the tool bar.
+        EXPECT_EQ(QApplication::focusWidget(), first)
+            << "after F4 the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        // Round the whole preview the corners come together, in their order, nowhere among the tool bar.
+        QStringList chain;
+        for (QWidget* w = preview.nextInFocusChain(); w && w != &preview; w = w->nextInFocusChain())
+            if (order.contains(w->objectName()))
+                chain << w->objectName();
+        EXPECT_EQ(chain, order);
         first->setFocus(Qt::TabFocusReason);
         QStringList met{first->objectName()};
         for (int i = 1; i < order.size(); ++i) {

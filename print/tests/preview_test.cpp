@@ -559,8 +559,9 @@ TEST_F(PreviewTest, FumarDialogs)
     FumPrepareInput(QStringLiteral("Name:"), 50, QString());
     FumRun();
     EXPECT_EQ(FumRun(), 0);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("Fumar-Nachricht|Alert|Ok|"), QStringLiteral("Frage zum Programmablauf|Question|&Ja|&Nein"),
-                                 QStringLiteral("Eingabeaufforderung|Question|Ok|Abbruch"), QStringLiteral("510")}));
+    // Each answer opens by Alt and its letter.
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Fumar-Nachricht|Alert|&Ok|"), QStringLiteral("Frage zum Programmablauf|Question|&Ja|&Nein"),
+                                 QStringLiteral("Eingabeaufforderung|Question|&Ok|&Abbruch"), QStringLiteral("510")}));
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     EXPECT_EQ(Dialogs.Requests[0].Msg, QStringLiteral("Dialog existiert nicht!"));
 }

@@ -11,11 +11,14 @@
 #include "frmMeldungI18N.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace views {
 
@@ -107,6 +110,7 @@ TFormKennzeichen::TFormKennzeichen(int preset, QWidget* parent) : QDialog(parent
                     RBtnClick(kind);
             });
             FButtons[k.Kind] = button;
+            FReadingOrder.push_back(k.Kind);
             FPictures[k.Kind] = picture;
             cell->addWidget(picture, 0, Qt::AlignHCenter);
             cell->addWidget(button);
@@ -151,6 +155,26 @@ void TFormKennzeichen::keyPressEvent(QKeyEvent* event)
 
 bool TFormKennzeichen::eventFilter(QObject* watched, QEvent* event)
 {
+    // The arrow keys walk the kinds as they are read, row by row: the buttons' own choice by
+    // nearness would jump from the end of one row past the start of the next.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool next = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
+        const bool previous = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up;
+        if ((next || previous) && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            const auto at = std::find_if(FReadingOrder.begin(), FReadingOrder.end(),
+                                         [&](int kind) { return FButtons.at(kind) == watched; });
+            if (at != FReadingOrder.end()) {
+                const auto to = next ? std::next(at) : at;
+                if (next ? to != FReadingOrder.end() : at != FReadingOrder.begin()) {
+                    const int kind = next ? *to : *std::prev(at);
+                    FButtons.at(kind)->setFocus(Qt::TabFocusReason);
+                    FButtons.at(kind)->setChecked(true);
+                }
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (auto& [kind, picture] : FPictures)
             if (watched == picture) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <map>
+#include <vector>
 
 class QLabel;
 class QRadioButton;
@@ -29,6 +30,7 @@ private:
     int FSelected = 0;
     std::map<int, QRadioButton*> FButtons;
     std::map<int, QLabel*> FPictures;
+    std::vector<int> FReadingOrder; // the kinds as the panels show them, row by row
 };
 
 /// Shows the picker modally; the chosen kind, or 0 when it was closed without a choice.

@@ -286,10 +286,12 @@ TfrmSingleHK::TfrmSingleHK(QWidget* parent) : QWidget(parent)
                 const QScopedValueRollback quiet(FLoaded, false);
                 EdGliederzahl->SetAsInteger(MaxMembers);
             }
-            EdGliederzahl->ShowRefusal(environment::FormatText(
-                environment::TextOrFallback(9887, "%s Glieder wurden auf %s gekürzt: mehr Glieder hat ein Heizkörper "
-                                                  "hier nicht."),
-                QString::number(members), QString::number(MaxMembers), {}));
+            EdGliederzahl->ShowCut(QString::number(members), [](const QString& typed) {
+                return environment::FormatText(
+                    environment::TextOrFallback(9887, "%s Glieder wurden auf %s gekürzt: mehr Glieder hat ein Heizkörper "
+                                                      "hier nicht."),
+                    typed, QString::number(MaxMembers), {});
+            });
             members = MaxMembers;
         }
         FRadiator->Gliedanzahl = members;

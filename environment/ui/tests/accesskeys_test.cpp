@@ -5,6 +5,8 @@
 #include "AccessKeys.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -159,6 +161,34 @@ TEST(AccessKeys, APageHoldingTheFocusShowsItRoundItsEdgeUntilTabLeavesIt)
     }();
     EXPECT_NE(wider.pixel(page->width() - 1, page->height() / 3), widerPlain.pixel(page->width() - 1, page->height() / 3))
         << "no frame at the right edge of the page grown wider";
+}
+
+// A dialog's push buttons get their letters as it shows, beside those its label and check box mark;
+// an empty or letterless caption stays, and Alt with a button's letter presses it.
+TEST(AccessKeys, EveryDialogButtonGetsALetterAsTheDialogShows)
+{
+    InstallKeyboardRules();
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(QStringLiteral("&Bauart"), &dialog);
+    auto* kind = new QComboBox(&dialog);
+    label->setBuddy(kind);
+    auto* check = new QCheckBox(QStringLiteral("&Auch alte"), &dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), &dialog);
+    auto* choose = new QPushButton(QStringLiteral("Auswählen"), &dialog);
+    auto* more = new QPushButton(QStringLiteral("..."), &dialog);
+    auto* help = new QPushButton(QStringLiteral("&Hilfe"), &dialog);
+    for (QWidget* w : std::initializer_list<QWidget*>{label, kind, check, cancel, choose, more, help})
+        layout->addWidget(w);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(label->text(), QStringLiteral("&Bauart"));
+    EXPECT_EQ(check->text(), QStringLiteral("&Auch alte"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Abb&rechen")); // a and b are the others': the next free letter
+    EXPECT_EQ(choose->text(), QStringLiteral("A&uswählen"));
+    EXPECT_EQ(more->text(), QStringLiteral("..."));
+    EXPECT_EQ(help->text(), QStringLiteral("&Hilfe"));
+    EXPECT_EQ(choose->shortcut(), QKeySequence(Qt::ALT | Qt::Key_U)); // Alt+U presses it
 }
 
 // A modal dialog, closed by Esc or by its button, gives the focus back to the button that opened

@@ -5,6 +5,7 @@
 #include "CodeMappings.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -111,6 +112,31 @@ TEST(ElementTypePickerTest, ArrowKeysMoveWithoutClosingAndTheCloseButtonAnswersZ
     EXPECT_NE(picker.SelectedKind(), calc::bkAW);
     picker.reject();
     EXPECT_EQ(picker.result(), QDialog::Rejected);
+}
+
+// The arrow keys walk the kinds as the panels read, row by row (from the roof window on to the outer
+// wall, not past it), and stop at the first and the last.
+TEST(ElementTypePickerTest, ArrowKeysWalkTheKindsInReadingOrder)
+{
+    const struct {
+        int From;
+        Qt::Key Key;
+        int To;
+    } cases[] = {
+        {calc::bkDA, Qt::Key_Right, calc::bkDF}, {calc::bkDF, Qt::Key_Right, calc::bkAW}, {calc::bkDF, Qt::Key_Down, calc::bkAW},
+        {calc::bkAW, Qt::Key_Left, calc::bkDF},  {calc::bkAW, Qt::Key_Up, calc::bkDF},    {calc::bkAT, Qt::Key_Right, calc::bkDE},
+        {calc::bkFB, Qt::Key_Down, calc::bkIW},  {calc::bkIT, Qt::Key_Right, calc::bkIT}, {calc::bkDA, Qt::Key_Left, calc::bkDA},
+    };
+    for (const auto& c : cases) {
+        views::TFormKennzeichen picker(c.From);
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        picker.Button(c.From)->setFocus();
+        QTest::keyClick(picker.Button(c.From), c.Key);
+        EXPECT_EQ(picker.SelectedKind(), c.To) << c.From << " " << QKeySequence(c.Key).toString().toStdString();
+        EXPECT_TRUE(picker.Button(c.To)->hasFocus());
+        EXPECT_TRUE(picker.Button(c.To)->isChecked());
+    }
 }
 
 } // namespace

@@ -394,6 +394,65 @@ TEST_F(ElementGridSecond, TheAppendedRowTakesTheTypingAfterItsButton)
     EXPECT_DOUBLE_EQ(ElementColumn(1, QStringLiteral("Breite")).toDouble(), 0.0);
 }
 
+// A key typed on a cell that takes no input is told below the grid and changes nothing: neither the
+// value nor the current cell (a search through the rows would move it).
+TEST_F(ElementGridSecond, TypingOnACellThatTakesNoInputIsTold)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAF); // the wall's deduction
+    const struct {
+        int Row;
+        int Column;
+        const char* Field;
+        const char* Typed;
+        const char* Told;
+    } cases[] = {
+        {0, TfraTabellen::colNettoFlaeche, "NettoFlaeche", "5", "wird berechnet"},
+        {1, TfraTabellen::colLambda, "Lambda", "5", "in dieser Zeile keine Eingabe"},
+        {1, TfraTabellen::colCalcHimmelsrichtung, "Himmelsrichtung", "W", "in dieser Zeile keine Eingabe"},
+    };
+    for (const auto& c : cases) {
+        Grid->setFocus();
+        const QModelIndex cell = Grid->model()->index(c.Row, c.Column);
+        Grid->setCurrentIndex(cell);
+        const QVariant before = ElementColumn(c.Row + 1, QLatin1String(c.Field));
+        QTest::keyClicks(Grid, QLatin1String(c.Typed));
+        QLabel* hint = environment::ShownFieldHint(Grid);
+        ASSERT_NE(hint, nullptr) << c.Field;
+        EXPECT_TRUE(hint->isVisible()) << c.Field;
+        EXPECT_TRUE(hint->text().contains(QLatin1String(c.Told))) << c.Field << ": " << hint->text().toStdString();
+        EXPECT_EQ(Grid->currentIndex(), cell) << c.Field;
+        EXPECT_EQ(ElementColumn(c.Row + 1, QLatin1String(c.Field)), before) << c.Field;
+        hint->hide();
+    }
+}
+
+// Tab and Shift+Tab stop on the cells of the row that take input, typed or chosen from a list; none
+// hidden or calculated.
+TEST_F(ElementGridSecond, TabAndShiftTabStopOnlyOnCellsThatTakeInput)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    const struct {
+        int From;
+        bool Back;
+        int To;
+    } cases[] = {
+        {TfraTabellen::colCalcHimmelsrichtung, false, TfraTabellen::colBreite}, // past the hidden shape column
+        {TfraTabellen::colBreite, true, TfraTabellen::colCalcHimmelsrichtung},
+        {TfraTabellen::colCalcU_WertKennung, true, TfraTabellen::colBruttoFlaecheEinzeln}, // past the calculated areas
+        {TfraTabellen::colBruttoFlaecheEinzeln, false, TfraTabellen::colCalcU_WertKennung},
+    };
+    for (const auto& c : cases) {
+        Grid->setFocus();
+        Grid->setCurrentIndex(Grid->model()->index(0, c.From));
+        QTest::keyClick(Grid, c.Back ? Qt::Key_Backtab : Qt::Key_Tab, c.Back ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(Grid->currentIndex().column(), c.To) << "from column " << c.From << (c.Back ? " back" : "");
+        EXPECT_FALSE(Grid->isColumnHidden(Grid->currentIndex().column()));
+    }
+}
+
 // Shift+F10 and the menu key open the grid's own menu at the current cell, also from an open cell
 // editor (whose text menu would offer no element command).
 TEST_F(ElementGridSecond, ShiftF10AndTheMenuKeyOpenTheGridsMenuAtTheCurrentCell)

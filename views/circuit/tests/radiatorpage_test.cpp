@@ -76,6 +76,31 @@ TEST_F(RadiatorPage, TypingMoreThanNinetyMembersStoresNinety)
     Picture(Page.get(), QStringLiteral("radiators_cast"));
 }
 
+// Digits typed on after the cut would join the cut value ("909"): they are refused, the field keeps
+// the highest count, and the hint quotes the whole number the user typed.
+TEST_F(RadiatorPage, DigitsTypedAfterTheCutAreRefusedAndToldWithTheWholeNumber)
+{
+    TModelVirRadiator* r = AddRadiator(Room, rtCast, 0, 0, "", 10, 0);
+    ShowGroup(0);
+    Page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Page.get()));
+    auto* members = static_cast<controls::TNumEdit*>(Find<QLineEdit>(Page->Frame(0), "EdGliederzahl"));
+    members->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(members, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(members, QStringLiteral("9999"));
+    EXPECT_EQ(members->text(), QStringLiteral("90"));
+    EXPECT_EQ(members->cursorPosition(), 2);
+    ASSERT_NE(members->Hint(), nullptr);
+    EXPECT_TRUE(members->Hint()->isVisible());
+    EXPECT_TRUE(members->Hint()->text().contains(QStringLiteral("9999 Glieder wurden auf 90 gekürzt"))) << members->Hint()->text().toStdString();
+    EXPECT_EQ(r->Gliedanzahl, 90);
+    // Another key ends that typing: after Backspace a digit is typed again ("9" and "5", cut anew).
+    QTest::keyClick(members, Qt::Key_Backspace);
+    QTest::keyClicks(members, QStringLiteral("5"));
+    EXPECT_EQ(members->text(), QStringLiteral("90"));
+    EXPECT_TRUE(members->Hint()->text().contains(QStringLiteral("95 Glieder wurden auf 90 gekürzt"))) << members->Hint()->text().toStdString();
+}
+
 // A pasted "1.000" is no whole number of members: the field refuses it and the count stays (a
 // German field took it and read it as no number, 0).
 TEST_F(RadiatorPage, APastedGroupSeparatorLeavesTheMembersAsTheyWere)
