@@ -354,9 +354,9 @@ void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fix
             environment::ShowFieldHint(
                 cbNedAuswahl,
                 environment::FormatText(
-                    label > t ? environment::TextOrFallback(9946, "%s °C liegt über der höchsten wählbaren Vorlauftemperatur; "
+                    label > t ? QStringLiteral("%s °C liegt über der höchsten wählbaren Vorlauftemperatur; "
                                                                   "übernommen wurde %s °C.")
-                              : environment::TextOrFallback(9947, "%s °C liegt unter der niedrigsten wählbaren Vorlauftemperatur; "
+                              : QStringLiteral("%s °C liegt unter der niedrigsten wählbaren Vorlauftemperatur; "
                                                                   "übernommen wurde %s °C."),
                     QString::number(label), QString::number(t), {}));
     };

@@ -578,9 +578,8 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     // it is typed and told below the box ("58" never stands in the box to be dropped later).
     cbNedAuswahl->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("45|50|55|60")), cbNedAuswahl));
-    environment::TellRefusedInput(cbNedAuswahl->lineEdit(),
-                                  environment::TextOrFallback(9945, "\"%s\" wurde nicht übernommen: wählbar sind "
-                                                                    "45, 50, 55 und 60 °C."));
+    const QString offered = QStringLiteral("\"%s\" wurde nicht übernommen: wählbar sind 45, 50, 55 und 60 °C.");
+    environment::TellRefusedInput(cbNedAuswahl, offered); // the list takes the keys, not its line edit
     connect(cbNedAuswahl, &QComboBox::activated, this, [this] { cbNedAuswahlChange(); });
     connect(cbNedAuswahl->lineEdit(), &QLineEdit::editingFinished, this, [this] { cbNedAuswahlChange(); });
     new TUnfinishedEntry(cbNedAuswahl->lineEdit(), [this] { cbNedAuswahlChange(); });

@@ -176,6 +176,8 @@ public:
         }
         auto* spin = qobject_cast<QAbstractSpinBox*>(FField);
         auto* edit = spin ? spin->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(FField);
+        if (auto* list = qobject_cast<QComboBox*>(FField); list && list->isEditable())
+            edit = list->lineEdit(); // the list takes the keys and hands them to its line edit
         if (!edit)
             return false;
         int at = 0;

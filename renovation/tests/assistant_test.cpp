@@ -1050,9 +1050,9 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        QTest::keyClicks(Frame->cbNedAuswahl, QString::fromLatin1(c.Typed)); // the list takes the keys
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.Kept)) << c.Typed;
-        const QLabel* atKey = environment::ShownFieldHint(edit);
+        const QLabel* atKey = environment::ShownFieldHint(Frame->cbNedAuswahl);
         EXPECT_EQ(atKey != nullptr, c.ToldAtKey != nullptr) << c.Typed;
         if (atKey && c.ToldAtKey) {
             EXPECT_TRUE(atKey->text().startsWith(QLatin1Char('"') + QString::fromLatin1(c.ToldAtKey) + QLatin1Char('"')))
