@@ -536,8 +536,11 @@ void TFrSanierAssist::btnNextPageClick()
     if (ActiveIndex() != pgHKUe)
         SetActiveIndex(i + 1);
     UpdateButtons();
-    if (ActiveIndex() == pgKessel && !HeatPumpChosen) {
+    // No page after the heat pump's is reached without one, as a click on its tab is refused: the
+    // check is made on leaving the heat-pump page, not one page later.
+    if (ActiveIndex() > pgWE && ActiveIndex() <= pgKessel && !HeatPumpChosen) {
         SetActiveIndex(pgWE);
+        UpdateButtons();
         environment::ShowInfoBox(QStringLiteral("Wärmepumpen Virelto"), QStringLiteral("Bitte erst eine Wärmepumpe auswählen!"));
     }
     if (HeatPumpChosen && ActiveIndex() < 4)

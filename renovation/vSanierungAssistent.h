@@ -267,7 +267,7 @@ private:
     bool ClassifyChartCircuits(qint64 budgetMs);
     void StopChartSteps();
     void cbNedAuswahlChange();
-    int TargetFromBox() const;
+    int TargetFromBox();
     /// The target box shows the presets' stored target, with its entry current in the list.
     void ShowTarget(int target);
 

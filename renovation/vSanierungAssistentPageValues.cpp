@@ -4,6 +4,7 @@
 #include "vSanierungAssistentParts.h"
 
 #include "ChartView.h"
+#include "FieldHint.h"
 #include "PumpTransfer.h"
 #include "formSelectHeatPump.h"
 
@@ -346,8 +347,18 @@ void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fix
     chart.Clicked = [this](int index) {
         if (index < 0 || index >= int(ChartColumns.size()))
             return;
-        const int t = std::clamp(ChartColumns[index].Label, 45, 60);
-        cbNedAuswahl->setCurrentText(QString::number(t));
+        const int label = ChartColumns[index].Label;
+        const int t = std::clamp(label, 45, 60);
+        ShowTarget(t);
+        if (t != label)
+            environment::ShowFieldHint(
+                cbNedAuswahl,
+                environment::FormatText(
+                    label > t ? QStringLiteral("%s °C liegt über der höchsten wählbaren Vorlauftemperatur; "
+                                                                  "übernommen wurde %s °C.")
+                              : QStringLiteral("%s °C liegt unter der niedrigsten wählbaren Vorlauftemperatur; "
+                                                                  "übernommen wurde %s °C."),
+                    QString::number(label), QString::number(t), {}));
     };
     chart.XTitle = environment::TextOrFallback(2234, "Vorlauftemperatur") + QStringLiteral(", [°C]");
     chart.YMin = 0;
@@ -363,7 +374,7 @@ void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fix
     cxGrid1->show();
 }
 
-int TFrSanierAssist::TargetFromBox() const
+int TFrSanierAssist::TargetFromBox()
 {
     return EntryValue(cbNedAuswahl->currentText());
 }
@@ -391,7 +402,9 @@ void TFrSanierAssist::cbNedAuswahlChange()
     // A text the box did not offer is refused where it was typed, and says so; the box shown by the
     // program and left unchanged is no entry.
     const bool refused = !offered && typed != FTargetShown;
-    ShowTarget(t);
+    // The same target again (the box's own text, settled once already) leaves the page's note as it is.
+    if (!offered || typed != FTargetShown)
+        ShowTarget(t);
     if (refused) {
         lblAuswahlHinweis->setText(environment::FormatText(
             environment::TextOrFallback(9940, "\"%s\" ist keine der angebotenen Vorlauftemperaturen (45, 50, 55 oder "
@@ -587,10 +600,8 @@ void TFrSanierAssist::ShowPump(bool readOnly)
         ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imLabelPicture")), PictureFromTable(LabelPictureName(p)));
         ShowPicture(tabUP->findChild<QLabel*>(QStringLiteral("imPicture")), PictureFromTable(PumpPictureName(p)));
     };
-    if (FPresets && !FPresets->Building && !Pump) {
-        clear();
-        return;
-    }
+    // Without a chosen pump the circuits keep theirs, and the page shows it: also on a revisit after a
+    // heat pump without a built-in pump was chosen, where new presets have no building yet.
     if (Pump) {
         showSize(*Pump);
     } else {

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -63,6 +64,36 @@ public:
 private:
     QTabBar* FBar;
     std::function<void(int)> FClicked;
+};
+
+// Runs Done when the user leaves Field, or presses Enter in it, with a text it does not take whole
+// (a "5" on the way to "55"): the line edit itself says nothing of such a text.
+class TUnfinishedEntry : public QObject {
+public:
+    TUnfinishedEntry(QLineEdit* field, std::function<void()> done) : QObject(field), FField(field), FDone(std::move(done))
+    {
+        field->installEventFilter(this);
+        // An editable list hands its line edit the keys and the focus change itself, past its filters.
+        if (field->parentWidget())
+            field->parentWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((watched != FField && watched != FField->parentWidget()) || FField->hasAcceptableInput())
+            return false;
+        if (event->type() == QEvent::FocusOut)
+            FDone();
+        else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                FDone();
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* FField;
+    std::function<void()> FDone;
 };
 
 // The overview's note stands beside the table where the page has room for every column of the table
@@ -543,8 +574,16 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     row->addStretch(1);
     layout->addLayout(row);
     layout->addWidget(lblAuswahlHinweis); // below the box, on the page's whole width
+    // Only the four offered targets can be typed: a key that leads to none of them is refused where
+    // it is typed and told below the box ("58" never stands in the box to be dropped later).
+    cbNedAuswahl->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("45|50|55|60")), cbNedAuswahl));
+    const QString offered = QStringLiteral("\"%s\" wurde nicht übernommen: wählbar sind 45, 50, 55 und 60 °C.");
+    environment::TellRefusedInput(cbNedAuswahl, offered); // the list takes the keys, not its line edit
     connect(cbNedAuswahl, &QComboBox::activated, this, [this] { cbNedAuswahlChange(); });
     connect(cbNedAuswahl->lineEdit(), &QLineEdit::editingFinished, this, [this] { cbNedAuswahlChange(); });
+    new TUnfinishedEntry(cbNedAuswahl->lineEdit(), [this] { cbNedAuswahlChange(); });
+    connect(cbNedAuswahl->lineEdit(), &QLineEdit::textEdited, lblAuswahlHinweis, &QWidget::hide); // a new entry
 
     cxGrid1 = charts::Charts().NewView(page);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));

@@ -217,6 +217,9 @@ protected:
     {
         if (QSpinBox* spin = SpinOf(field))
             return spin;
+        // An editable list takes the user's keys and hands them to its line edit.
+        if (auto* list = qobject_cast<QComboBox*>(field->parentWidget()); list && list->lineEdit() == field)
+            return list;
         return field;
     }
 

@@ -176,6 +176,8 @@ public:
         }
         auto* spin = qobject_cast<QAbstractSpinBox*>(FField);
         auto* edit = spin ? spin->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(FField);
+        if (auto* list = qobject_cast<QComboBox*>(FField); list && list->isEditable())
+            edit = list->lineEdit(); // the list takes the keys and hands them to its line edit
         if (!edit)
             return false;
         int at = 0;
@@ -415,14 +417,19 @@ private:
 
 } // namespace
 
-void TellRefusedInput(QWidget* field)
+void TellRefusedInput(QWidget* field, const QString& allowed)
 {
     if (field->findChild<TRefusalTeller*>(QLatin1String(TRefusalTeller::TellerName), Qt::FindDirectChildrenOnly))
         return; // told once
-    auto* teller = new TRefusalTeller(field);
+    auto* teller = new TRefusalTeller(field, allowed);
     field->installEventFilter(teller);
     if (auto* list = qobject_cast<QComboBox*>(field); list && !list->isEditable())
         list->view()->installEventFilter(teller); // the open list, too
+}
+
+void TellRefusedInput(QWidget* field)
+{
+    TellRefusedInput(field, QString());
 }
 
 void AcceptOnlyCharacters(QLineEdit* field, const QString& characters)
@@ -480,6 +487,9 @@ void ShowFieldHint(QWidget* field, const QString& text)
         hint->setWordWrap(true);
         hint->setMaximumWidth(360);
         field->installEventFilter(new THintCloser(hint));
+        // An editable list hands its line edit the focus change directly, past the edit's filters.
+        if (auto* box = qobject_cast<QComboBox*>(field->parentWidget()); box && box->lineEdit() == field)
+            box->installEventFilter(new THintCloser(hint));
     }
     hint->setText(text);
     // As wide as the text needs, up to its widest, so that a short message stands on one line.

@@ -25,6 +25,9 @@ QLabel* ShownFieldHint(const QWidget* field);
 /// the range a whole-number field takes; the digits typed after a refused comma, point or sign are
 /// refused with it.
 void TellRefusedInput(QWidget* field);
+/// The same, with Allowed as the hint of a refused text ("%s": that text) where the field's kind
+/// does not say what it takes.
+void TellRefusedInput(QWidget* field, const QString& allowed);
 /// A field typed with Characters only (a temperature: digits, comma, point, minus): any other typed
 /// or pasted text is refused and told, as TellRefusedInput.
 void AcceptOnlyCharacters(QLineEdit* field, const QString& characters);

@@ -599,14 +599,17 @@ TEST_F(Assistant, SupplyPageIsNotReachedBeforeAHeatPumpIsChosen)
     Frame->Start(2, Building); // the catalogue of this test holds no heat pump
     EXPECT_FALSE(Frame->HeatPumpChosen);
     EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->TabWE);
-    QTest::mouseClick(Frame->btnNextPage, Qt::LeftButton);
-    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabUP);
-    EXPECT_TRUE(dialogs.Requests.isEmpty());
+    // "Weiter" on the heat-pump page without a heat pump says so there and stays, as a tab click
+    // does; the pump page is not shown first to throw the user back one page later.
     QTest::mouseClick(Frame->btnNextPage, Qt::LeftButton);
     EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->TabWE);
     ASSERT_EQ(dialogs.Requests.size(), 1);
     EXPECT_EQ(dialogs.Requests[0].Caption, QStringLiteral("Wärmepumpen Virelto"));
     EXPECT_EQ(dialogs.Requests[0].Msg, QStringLiteral("Bitte erst eine Wärmepumpe auswählen!"));
+    EXPECT_TRUE(Frame->btnNextPage->isVisible());
+    QTest::mouseClick(Frame->btnNextPage, Qt::LeftButton);
+    EXPECT_EQ(Frame->PageContrSan->currentWidget(), Frame->TabWE);
+    EXPECT_EQ(dialogs.Requests.size(), 2);
 }
 
 TEST_F(Assistant, ChartOfOneClassAndAFixedRadiatorAboveTheTarget)
@@ -669,6 +672,11 @@ TEST_F(Assistant, AClickedColumnOfTheChartBecomesTheTargetAndTheLegendHasTheColu
     };
     click(1, 75.0);
     EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QStringLiteral("60"));
+    // ... and the box says why the 65 of the column became 60.
+    const QLabel* told = environment::ShownFieldHint(Frame->cbNedAuswahl);
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->text().startsWith(QStringLiteral("65 °C liegt über der höchsten wählbaren Vorlauftemperatur")))
+        << told->text().toStdString();
     click(0, 25.0);
     EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QStringLiteral("45"));
 }
@@ -1025,23 +1033,66 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
         const char* Shown;
         bool Refused;
     };
-    const TCase cases[] = {{"abc", "55", true}, {"5x5", "55", true}, {"6x", "55", true}, {"95", "55", true},
-                           {"50", "50", false}, {"", "50", true}, {"45", "45", false}};
-    for (const TCase& c : cases) {
+    // A key that leads to none of the four is refused where it is typed and told below the box; a
+    // start of one left in the box on leaving brings the stored target back and the page says why.
+    struct TKeyCase {
+        const char* Typed;
+        const char* Kept;       // in the box after the typing
+        const char* ToldAtKey;  // the last refused key, or none
+        const char* Shown;      // after Tab
+        bool Refused;           // the page's note on leaving
+    };
+    // (The box completes a typed start to the first entry it begins, the rest marked: "5" shows "50".)
+    const TKeyCase cases[] = {{"abc", "", "c", "55", true},     {"5x5", "55", "x", "55", false}, {"6x", "60", "x", "60", false},
+                              {"95", "50", "9", "50", false},   {"58", "50", "8", "50", false},  {"55", "55", nullptr, "55", false},
+                              {"", "", nullptr, "55", true},    {"45", "45", nullptr, "45", false}};
+    for (const TKeyCase& c : cases) {
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        QTest::keyClicks(Frame->cbNedAuswahl, QString::fromLatin1(c.Typed)); // the list takes the keys
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.Kept)) << c.Typed;
+        const QLabel* atKey = environment::ShownFieldHint(Frame->cbNedAuswahl);
+        EXPECT_EQ(atKey != nullptr, c.ToldAtKey != nullptr) << c.Typed;
+        if (atKey && c.ToldAtKey) {
+            EXPECT_TRUE(atKey->text().startsWith(QLatin1Char('"') + QString::fromLatin1(c.ToldAtKey) + QLatin1Char('"')))
+                << atKey->text().toStdString();
+        }
         QTest::keyClick(edit, Qt::Key_Tab);
         EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QString::fromLatin1(c.Shown)) << c.Typed;
         EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, QString::fromLatin1(c.Shown).toDouble()) << c.Typed;
         EXPECT_EQ(hint->isVisible(), c.Refused) << c.Typed;
         if (c.Refused) {
-            EXPECT_TRUE(hint->text().contains(QLatin1Char('"') + QString::fromLatin1(c.Typed) + QLatin1Char('"'))) << c.Typed;
+            EXPECT_TRUE(hint->text().contains(QLatin1Char('"') + QString::fromLatin1(c.Kept) + QLatin1Char('"'))) << c.Typed;
         }
         if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && c.Typed == std::string_view("95"))
             Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_target_refused.png")));
     }
+}
+
+// The pump page shows the circuits' pump while none is chosen: on the first visit and on every
+// later one, also after the pump catalogue was left without a choice.
+TEST_F(Assistant, ThePumpPageKeepsTheCircuitsPumpWhenTheCatalogueIsLeftWithoutAChoice)
+{
+    Circuit->PumpName = QStringLiteral("Alte Pumpe");
+    Circuit->IsPumpControlled = true;
+    Circuit->HerstellerID = 0;
+    ASSERT_TRUE(Circuit->Save(false));
+    const auto row = [this](const char* name) { return Frame->tabUP->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+    const std::pair<const char*, const char*> shown[] = {
+        {"vgName", "Alte Pumpe"}, {"cxEditorRow1", "Unbekannt"}, {"vgType", "geregelt"}, {"vgStagesNumber", "-"}};
+    Frame->Start(2, Building); // the catalogue of this test has no pump to preset
+    ASSERT_EQ(Frame->Pump, nullptr);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabUP);
+    for (const auto& [name, text] : shown)
+        EXPECT_EQ(row(name), QString::fromUtf8(text)) << name;
+    renovation::SetPumpChooser([] { return static_cast<catalog::TModelCatalogPumpDimension*>(nullptr); });
+    const testsupport::TRestoreOnExit reset([] { renovation::SetPumpChooser({}); });
+    QTest::mouseClick(Frame->btnUPselect, Qt::LeftButton);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabKessel);
+    Frame->PageContrSan->setCurrentWidget(Frame->tabUP);
+    for (const auto& [name, text] : shown)
+        EXPECT_EQ(row(name), QString::fromUtf8(text)) << name;
 }
 
 TEST_F(Assistant, TypedKeysPickNoWindowOrDoorAndAddNoTarget)
