@@ -14,7 +14,25 @@ using namespace programtest;
 
 namespace {
 
-class FieldSweepBuilding : public TFieldSweep {};
+class FieldSweepBuilding : public TFieldSweep {
+protected:
+    // The building page with its sub-page Which shown, as a click on the building's node and the tab would.
+    views::TfrGebDaten* ShowBuildingSubPage(QWidget* views::TfrGebDaten::*which)
+    {
+        QTreeWidgetItem* building = Tree()->topLevelItem(0)->child(0);
+        EXPECT_NE(building, nullptr);
+        if (!building)
+            return nullptr;
+        ClickNode(building);
+        auto* frame = Form->MainPageControl()->ActivePage()->findChild<views::TfrGebDaten*>();
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return nullptr;
+        frame->ShowSubPage(frame->*which);
+        QApplication::processEvents();
+        return frame;
+    }
+};
 
 TEST_F(FieldSweepBuilding, ProjectBuildingAndRoomPages)
 {
@@ -34,15 +52,8 @@ TEST_F(FieldSweepBuilding, TextFieldsTellTheirLengthLimit)
     QWidget* project = Form->MainPageControl()->ActivePage();
     ASSERT_NE(project, nullptr);
     SweepLengthLimits(project, QStringLiteral("Projekt"));
-    QTreeWidgetItem* building = Tree()->topLevelItem(0)->child(0);
-    ASSERT_NE(building, nullptr);
-    ClickNode(building);
-    QWidget* page = Form->MainPageControl()->ActivePage();
-    auto* frame = page->findChild<views::TfrGebDaten*>();
-    ASSERT_NE(frame, nullptr);
-    frame->ShowSubPage(frame->tabAdresse);
-    QApplication::processEvents();
-    SweepLengthLimits(page, QStringLiteral("TfrGebDaten/Adresse"));
+    ASSERT_NE(ShowBuildingSubPage(&views::TfrGebDaten::tabAdresse), nullptr);
+    SweepLengthLimits(Form->MainPageControl()->ActivePage(), QStringLiteral("TfrGebDaten/Adresse"));
     // The address book, opened from the project page by its button, on the entry it shows.
     ClickNode(Tree()->topLevelItem(0));
     auto* book = Form->MainPageControl()->ActivePage()->findChild<QPushButton*>(QStringLiteral("btnAddressDatenbank"));
@@ -64,14 +75,8 @@ TEST_F(FieldSweepBuilding, TextFieldsTellTheirLengthLimit)
 TEST_F(FieldSweepBuilding, HeatGenerationTemperatures)
 {
     ASSERT_NO_FATAL_FAILURE(OpenExampleHouse());
-    QTreeWidgetItem* building = Tree()->topLevelItem(0)->child(0);
-    ASSERT_NE(building, nullptr);
-    ClickNode(building);
-    QWidget* page = Form->MainPageControl()->ActivePage();
-    auto* frame = page->findChild<views::TfrGebDaten*>();
+    views::TfrGebDaten* frame = ShowBuildingSubPage(&views::TfrGebDaten::TabWEZ);
     ASSERT_NE(frame, nullptr);
-    frame->ShowSubPage(frame->TabWEZ);
-    QApplication::processEvents();
     ASSERT_TRUE(frame->TabWEZ->isVisible());
     for (const char* kind : {"CBoxGas", "CBoxWarm"}) {
         Prepare = [this, kind](QWidget* shown) {
@@ -95,7 +100,7 @@ TEST_F(FieldSweepBuilding, HeatGenerationTemperatures)
             QApplication::processEvents();
             Dialogs.Requests.clear();
         };
-        SweepPage(page, QStringLiteral("TfrGebDaten/Wärmeerzeugung/") + QLatin1String(kind));
+        SweepPage(Form->MainPageControl()->ActivePage(), QStringLiteral("TfrGebDaten/Wärmeerzeugung/") + QLatin1String(kind));
     }
     Finish();
     ExpectReached({"JEdGas", "JEdVorl", "JEdRueck", "JeMinVorTemp"});

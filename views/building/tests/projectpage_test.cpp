@@ -41,6 +41,20 @@ protected:
         ASSERT_EQ(ProjectPage()->Project(), calc::CurrentProject());
     }
 
+    // Puts Text into Edit as a user would: pasted over its selected value by the edit menu, or typed.
+    void PasteOrType(QLineEdit* edit, const char* text, bool pasted)
+    {
+        if (!pasted) {
+            TypeInto(edit, QLatin1String(text));
+            return;
+        }
+        edit->setFocus();
+        edit->selectAll();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QApplication::clipboard()->setText(QLatin1String(text));
+        Form->Command(QStringLiteral("EditPaste1"))->trigger(); // the edit menu's paste
+    }
+
     QVariant ProjectColumn(const QString& column) const
     {
         return ReadBack(File, QStringLiteral("select %1 from Projekt").arg(column));
@@ -211,15 +225,7 @@ TEST_F(ProjectPageTest, ATemperatureWithAPointOrBeyondItsRangeIsRefusedAtTheKey)
         environment::TRecordingMessageDialogs dialogs;
         auto* edit = Find<QLineEdit>(ProjectPage(), c.Field);
         const QString shown = edit->text();
-        if (c.Pasted) {
-            edit->setFocus();
-            edit->selectAll();
-            ASSERT_EQ(QApplication::focusWidget(), edit);
-            QApplication::clipboard()->setText(QLatin1String(c.Text));
-            Form->Command(QStringLiteral("EditPaste1"))->trigger(); // the edit menu's paste
-        } else {
-            TypeInto(edit, QLatin1String(c.Text));
-        }
+        ASSERT_NO_FATAL_FAILURE(PasteOrType(edit, c.Text, c.Pasted));
         const QString expected = *c.Shown ? QLatin1String(c.Shown) : shown;
         EXPECT_EQ(edit->text(), expected) << c.Text;
         const QLabel* hint = environment::ShownFieldHint(edit);
@@ -254,15 +260,7 @@ TEST_F(ProjectPageTest, ATemperatureThatIsNoNumberIsToldAndTheStoredOneStays)
         auto* edit = Find<QLineEdit>(ProjectPage(), c.Field);
         const double stored = ProjectColumn(QLatin1String(c.Column)).toDouble();
         const QString shown = edit->text();
-        if (c.Pasted) {
-            edit->setFocus();
-            edit->selectAll();
-            ASSERT_EQ(QApplication::focusWidget(), edit);
-            QApplication::clipboard()->setText(QLatin1String(c.Text));
-            Form->Command(QStringLiteral("EditPaste1"))->trigger(); // the edit menu's paste
-        } else {
-            TypeInto(edit, QLatin1String(c.Text));
-        }
+        ASSERT_NO_FATAL_FAILURE(PasteOrType(edit, c.Text, c.Pasted));
         if (c.Pasted) {
             // Refused at once, as the key would be, and told below the field.
             EXPECT_EQ(edit->text(), shown) << c.Text;
