@@ -13,11 +13,13 @@
 #include "RegisterRenovation.h"
 #include "RegisterResults.h"
 #include "RestoreOnExit.h"
+#include "ScreenFit.h"
 
 #include "DBGridQD.h"
 #include "fraTreeView.h"
 #include "modSanierung.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QLineEdit>
@@ -267,6 +269,20 @@ protected:
 
 private:
     QTimer FDialogCloser;
+};
+
+// The window maximized and fitted into the screen as the program's start does, with the result
+// pages' style sheet, for tests that look at what the user sees.
+class TShownProgramFixture : public TProgramFixture {
+protected:
+    void SetUp() override
+    {
+        TProgramFixture::SetUp();
+        environment::FitEveryWindowIntoScreen();
+        environment::Path().ResourceDir = QDir::cleanPath(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource")) + u'/';
+        Form->showMaximized();
+        QApplication::processEvents();
+    }
 };
 
 } // namespace programtest

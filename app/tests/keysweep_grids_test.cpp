@@ -17,23 +17,29 @@ using namespace programtest;
 
 namespace {
 
-class KeySweepGrids : public TKeySweepFixture {};
+class KeySweepGrids : public TKeySweepFixture {
+protected:
+    // The example house switched to simple entry (the user agrees to the question) with a circuit
+    // added as the tree's "add circuit" does, which comes with its radiator table.
+    void OpenSimpleEntryWithANewCircuit()
+    {
+        OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+        QAction* simple = Form->findChild<QAction*>(QStringLiteral("dxBBtnErfassung"));
+        ASSERT_NE(simple, nullptr);
+        Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+        simple->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(calc::CurrentProject()->SimpleEntry);
+        calc::TModelVirProject* project = calc::CurrentProject();
+        ASSERT_GT(project->Buildings.Count(), 0);
+        ASSERT_NE(Form->CreateInsertAndInitCircuit(project->Buildings.Item<calc::TModelVirBuilding>(0)), nullptr);
+        QApplication::processEvents();
+    }
+};
 
 TEST_F(KeySweepGrids, TheCircuitTableOfSimpleEntry)
 {
-    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
-    // The user switches the project to simple entry and agrees to the question.
-    QAction* simple = Form->findChild<QAction*>(QStringLiteral("dxBBtnErfassung"));
-    ASSERT_NE(simple, nullptr);
-    Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-    simple->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(calc::CurrentProject()->SimpleEntry);
-    // A circuit added now (as the tree's "add circuit" does) comes with its radiator table.
-    calc::TModelVirProject* project = calc::CurrentProject();
-    ASSERT_GT(project->Buildings.Count(), 0);
-    ASSERT_NE(Form->CreateInsertAndInitCircuit(project->Buildings.Item<calc::TModelVirBuilding>(0)), nullptr);
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(OpenSimpleEntryWithANewCircuit());
     ASSERT_NE(Node(QStringLiteral("Heizkörpertabelle")), nullptr) << "the new circuit has no radiator table";
     QTabBar* tabs = Form->MainPageControl()->TabBar();
     for (QTreeWidgetItem* node : Nodes()) {
@@ -56,23 +62,12 @@ TEST_F(KeySweepGrids, ThePumpCurveGridOfAnOwnCurve)
     ExpectLeftAndReached({QStringLiteral("dbGrKenn")});
 }
 
-} // namespace
-
-namespace {
 
 // F4 and Alt+Down in every cell of the circuit table, and Enter in its list cells, open the cell's
 // list or editor, or say below the table why the cell does not change here; none does nothing.
 TEST_F(KeySweepGrids, F4AndEnterInTheCircuitTableOpenACellOrSayWhyNot)
 {
-    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
-    QAction* simple = Form->findChild<QAction*>(QStringLiteral("dxBBtnErfassung"));
-    ASSERT_NE(simple, nullptr);
-    Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
-    simple->trigger();
-    QApplication::processEvents();
-    calc::TModelVirProject* project = calc::CurrentProject();
-    ASSERT_NE(Form->CreateInsertAndInitCircuit(project->Buildings.Item<calc::TModelVirBuilding>(0)), nullptr);
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(OpenSimpleEntryWithANewCircuit());
     QTreeWidgetItem* table = Node(QStringLiteral("Heizkörpertabelle"));
     ASSERT_NE(table, nullptr);
     ClickNode(table);

@@ -32,18 +32,8 @@ using namespace programtest;
 
 namespace {
 
-class LayoutSweep : public TProgramFixture {
+class LayoutSweep : public TShownProgramFixture {
 protected:
-    void SetUp() override
-    {
-        TProgramFixture::SetUp();
-        environment::FitEveryWindowIntoScreen(); // as the program's start does
-        // The result pages with their style sheet, as the program shows them.
-        environment::Path().ResourceDir = QDir::cleanPath(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource")) + u'/';
-        Form->showMaximized();
-        QApplication::processEvents();
-    }
-
     // Types Text into the field as a user does (all of it replaced) and leaves it by Tab.
     static void TypeAndLeave(QLineEdit& field, const QString& text)
     {

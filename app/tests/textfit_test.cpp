@@ -48,18 +48,8 @@ const QString LongCircuit = QStringLiteral("Heizkreis Erdgeschoss und Obergescho
 const QString LongRoom = QStringLiteral("Großes Wohn- und Esszimmer mit Wintergarten Südseite und Kaminecke");
 const QString LongRadiator = QStringLiteral("Flachheizkörper Typ 22 Bauhöhe 600 Baulänge 1800 Südfenster");
 
-class TextFit : public TProgramFixture {
+class TextFit : public TShownProgramFixture {
 protected:
-    void SetUp() override
-    {
-        TProgramFixture::SetUp();
-        environment::FitEveryWindowIntoScreen(); // as the program's start does
-        // The result pages with their style sheet, as the program shows them.
-        environment::Path().ResourceDir = QDir::cleanPath(calctest::ProgrammdatenDir() + QStringLiteral("/../Resource")) + u'/';
-        Form->showMaximized();
-        QApplication::processEvents();
-    }
-
     // The example house with the long names of the job's real-world texts.
     QString LongNamedHouse()
     {

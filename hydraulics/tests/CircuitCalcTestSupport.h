@@ -91,6 +91,20 @@ protected:
         return c;
     }
 
+    // Saves the circuit as set up, finds its flow temperature and design head (100 mbar in the pump
+    // tests' circuit of one 40 K radiator), and balances it with a pump of these stage heads.
+    void BalanceAtTheDesignHead(TModelVirCircuit* c, const TPumpStageHeads& heads)
+    {
+        EXPECT_TRUE(c->Save(false));
+        ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
+        c->State = stOk;
+        c->Messages().Clear();
+        CalcPumpHead(*c);
+        ASSERT_EQ(c->PumpHeadDesign, 100.0);
+        Context.PumpStageHeads = heads;
+        EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+    }
+
     // A room of 20 m2 at 20 degC with one radiator of exponent 1 that needs requiredLmtd.
     TModelVirRadiator* AddRoomWithRadiator(TModelVirCircuit* c, double requiredLmtd, double rated = 1000.0)
     {

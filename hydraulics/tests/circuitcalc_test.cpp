@@ -277,14 +277,7 @@ TEST_F(CircuitCalc, PumpStagesControllerAndOverflowValve)
         c->HasDDR = k.Ddr;
         c->DDRRangeFrom = k.DdrFrom;
         c->DDRRangeTo = k.DdrTo;
-        EXPECT_TRUE(c->Save(false));
-        ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
-        c->State = stOk;
-        c->Messages().Clear();
-        CalcPumpHead(*c);
-        ASSERT_EQ(c->PumpHeadDesign, 100.0);
-        Context.PumpStageHeads = k.Heads;
-        EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+        ASSERT_NO_FATAL_FAILURE(BalanceAtTheDesignHead(c, k.Heads));
         EXPECT_EQ(c->State, k.State);
         if (k.Text) {
             const QString text = environment::GetText(k.Text);
@@ -348,14 +341,7 @@ TEST_F(CircuitCalc, TheFirstBuildingsPumpIsNotSizedButFailsTheCircuitWhenItsCurv
         c->CountSteps = 3;
         c->PumpControlledFrom = k.To > 0 ? 40 : 0;
         c->PumpControlledTo = k.To;
-        EXPECT_TRUE(c->Save(false));
-        ASSERT_TRUE(OptimizeFlowTemperature(*c, Context, ftmNormal));
-        c->State = stOk;
-        c->Messages().Clear();
-        CalcPumpHead(*c);
-        ASSERT_EQ(c->PumpHeadDesign, 100.0);
-        Context.PumpStageHeads = k.Heads;
-        EXPECT_TRUE(BalanceHydraulics(*c, Context, false));
+        ASSERT_NO_FATAL_FAILURE(BalanceAtTheDesignHead(c, k.Heads));
         EXPECT_EQ(c->State, k.State);
         EXPECT_EQ(c->Foerderhoehe, 0.0) << "not sized";
         if (k.Text) {
