@@ -109,7 +109,8 @@ public:
     // circuit's row, so that a project opened again shows each circuit as it was left.
     bool EditedSinceCalculation() const { return FEdited; }
     void MarkEdited(bool edited);
-    // A calculation of the circuit begins: neither the outcome nor the mark of before speak for it.
+    // A calculation of the circuit begins: neither the outcome nor the mark of before speak for it,
+    // nor the working values of an earlier run (balanced flow temperature, resizing marks).
     void BeginCalculation();
     // The calculation's write-back was not stored: the file's mark of before stands again.
     void AbandonCalculation();

@@ -530,6 +530,113 @@ TEST_F(RenovationRun, TargetOutOfReachEvenAfterResizingIsAnErrorWithTheResizings
     EXPECT_TRUE(LogContains(Circuit->Name + QStringLiteral(": ") + environment::GetText(6419)));
 }
 
+// Whether a renovation run resizes stands on what the stored variant gives in this run, not on what
+// an earlier run of the session left in memory (its balanced flow temperature, a radiator it gave
+// back): calculated opened afresh, after an ordinary run, after a renovation that gave up, and a
+// second time, the same stored variant gets the same radiator, flow temperature and outcome.
+TEST_F(RenovationRun, TheResizingStandsOnTheStoredVariantNotOnTheWayThere)
+{
+    struct TStored {
+        double PlantMaximum;
+        int PresetType; // 2: panels of 600 mm, lengths 400 to 3000 mm; 4: other, which the resizing cannot change
+        double Target;
+    };
+    // Its radiator of 67 degC never runs on a plant of 60 degC (the variant's own optimum is never
+    // balanced); the target of 70 degC is reachable.
+    const TStored tooCold{60.0, 2, 70.0};
+
+    const TGuid variantGuid = Variant->GetGuid();
+    const auto reopen = [&] {
+        const QString file = Project->GetFileName();
+        SetCurrentProject(nullptr);
+        auto reopened = std::make_unique<TModelVirProject>(file);
+        reopened->OpenDatabase();
+        ASSERT_TRUE(reopened->IsOpen());
+        ASSERT_TRUE(reopened->LoadObjectTree());
+        SetCurrentProject(std::move(reopened));
+        Project = CurrentProject();
+        Building = Project->Buildings.Item<TModelVirBuilding>(0);
+        Variant = Project->FindBuilding(variantGuid);
+        ASSERT_NE(Variant, nullptr);
+        Circuit = Variant->Circuits().Item<TModelVirCircuit>(0);
+        Radiator = Circuit->FirstRadiator();
+        VariantPlant = Variant->FirstPlant();
+        ASSERT_EQ(Variant->RenovationPresets().Count(), 1);
+        Preset = Variant->RenovationPresets().Item<TModelVirSanierung>(0);
+    };
+    // The variant stored with its radiator as made.
+    const auto store = [this](const TStored& stored) {
+        Radiator->ChangeType(rtOther, 0, 0, 0);
+        Radiator->NormLeistung75_65_20 = 1000.0;
+        Radiator->Exponent = 1.0;
+        Radiator->Korrekturfaktor = 1.0;
+        Radiator->VentilHersteller = QStringLiteral("Heimeier");
+        Radiator->VentilHerstellerTyp.clear();
+        Radiator->Saniert = false;
+        ASSERT_TRUE(Radiator->Save(false));
+        VariantPlant->MaxTemper = stored.PlantMaximum;
+        VariantPlant->RuckTemper = 0.0;
+        VariantPlant->MinTemperGef = false;
+        ASSERT_TRUE(VariantPlant->Save(false));
+        Preset->Vorlauftemperatur = stored.Target;
+        Preset->HKTyp = stored.PresetType;
+        Preset->HKHoeheMin = Preset->HKHoeheMax = 600;
+        Preset->HKTiefeMin = Preset->HKTiefeMax = 22;
+        Preset->HKLaengeMin = 400;
+        Preset->HKLaengeMax = 3000;
+        Preset->IsTiefeTyp = Preset->IsHoehe = false;
+        ASSERT_TRUE(Preset->Save());
+        Variant->SetRecalcNeeded(0);
+    };
+    const auto renovate = [this] {
+        Context.RenovationMode = true;
+        TCalcDriver driver(Context);
+        const TCalcOutcome outcome = driver.CalcBuilding(*Variant);
+        return QStringLiteral("%1, radiator type %2 %3/%4/%5 %6 W%7 %8, flow %9 degC, state %10")
+            .arg(outcome == TCalcOutcome::Done ? QStringLiteral("done") : QStringLiteral("failed"))
+            .arg(Radiator->RadiatorType)
+            .arg(Radiator->Hoehe)
+            .arg(Radiator->Breite)
+            .arg(Radiator->PlattenArt)
+            .arg(Radiator->NormLeistung75_65_20)
+            .arg(Radiator->Saniert ? QStringLiteral(" replaced") : QString())
+            .arg(Radiator->VentilHersteller)
+            .arg(Circuit->VorlaufTemperatur)
+            .arg(Circuit->State);
+    };
+    const auto ordinary = [this] {
+        Context.RenovationMode = false;
+        TCalcDriver driver(Context);
+        static_cast<void>(driver.CalcBuilding(*Variant));
+    };
+    store(tooCold);
+    reopen();
+    const QString tooColdAfresh = renovate();
+    // the variant as it is never runs on its plant: the run grew its radiator
+    EXPECT_TRUE(tooColdAfresh.startsWith(QStringLiteral("done, radiator type %1 600/").arg(int(rtPanel))))
+        << tooColdAfresh.toStdString();
+    EXPECT_TRUE(tooColdAfresh.contains(QStringLiteral(" replaced"))) << tooColdAfresh.toStdString();
+
+    const struct {
+        const char* Name;
+        std::function<void()> Before; // what the session did before the variant was stored
+    } ways[] = {
+        {"after an ordinary run on a warmer plant", [&] { store({90.0, 2, 70.0}); ordinary(); }},
+        {"after a renovation that gave up", [&] {
+             store({90.0, 4, 55.0});
+             EXPECT_TRUE(renovate().startsWith(QStringLiteral("failed")));
+         }},
+        {"a second time", [&] { store(tooCold); static_cast<void>(renovate()); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        reopen();
+        way.Before();
+        store(tooCold);
+        EXPECT_EQ(renovate().toStdString(), tooColdAfresh.toStdString());
+    }
+}
+
 // Every message of the variant's building, its plant, circuit, rooms and radiators, as the pages and
 // the print refusal list them (order aside).
 QStringList VariantMessages(TModelVirBuilding& variant)
