@@ -853,8 +853,10 @@ void TModelVirCircuit::BeginCalculation()
     CalculationStarted = FCalculating = true;
     FEdited = false;
     // The resizing's decisions stand on this run alone: an earlier run's balanced flow temperature
-    // and marks would make the same stored circuit resize or not by the way it was reached.
+    // and marks (spread limit included) would make the same stored circuit resize or not by the way
+    // it was reached.
     BalancedVorlaufTemperatur = 0.0;
+    SpreadLimited = false;
     for (TModelVirRadiator* r = FirstRadiator(); r; r = NextRadiator(r))
         r->ResizedInPass = false;
 }
