@@ -573,7 +573,12 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
             report.AddCell(numberClass, result(Int(Round(radiator->VolumeFlow * 1000.0))), 1);
             report.AddCell(cls, HtmlEscape(radiator->VentilHersteller) + QStringLiteral("<br />") + ValveTypeShown(*radiator, failed), 1);
             report.AddCell(numberClass, result(HtmlEscape(radiator->PresettingText)), 1);
-            report.AddMessageCell(cls, radiator->ResultMessages(), 1);
+            // So are its valve messages ("no kv, no presetting" in every row): the circuit's messages
+            // above say why, rather than a note of many lines in each row.
+            if (failed)
+                report.AddCell(cls, QString(), 1);
+            else
+                report.AddMessageCell(cls, radiator->ResultMessages(), 1);
             report.Add(TrEnd);
         }
     }
