@@ -545,7 +545,7 @@ TGridKeyState TDBGridQD::KeyState() const
     return s;
 }
 
-int TDBGridQD::ContentWidth(int column, const QStringList& alsoFits) const
+int TDBGridQD::ContentWidth(int column, const QStringList& alsoFits, int cellExtra) const
 {
     if (column < 0 || column >= FModel->columnCount())
         return 0;
@@ -558,7 +558,7 @@ int TDBGridQD::ContentWidth(int column, const QStringList& alsoFits) const
                 + 3;
     // A cell's text keeps the style's margin on both sides and the grid line one pixel; a text a
     // fraction of a pixel wider than its room is cut.
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 + cellExtra;
     const QFontMetricsF metrics(font());
     for (int row = 0; row < FModel->rowCount(); ++row) {
         const qreal text = metrics.horizontalAdvance(FModel->index(row, column).data().toString());

@@ -152,8 +152,9 @@ public:
     void ToggleBoolCell(bool fromMouse);
     TGridKeyState KeyState() const;
     /// The width a text column needs to show its title, the value of every row and each of AlsoFits
-    /// (values a row may come to show) uncut.
-    int ContentWidth(int column, const QStringList& alsoFits = {}) const;
+    /// (values a row may come to show) uncut; a value keeps CellExtra pixels beside it (a button
+    /// drawn in the cell), the title does not.
+    int ContentWidth(int column, const QStringList& alsoFits = {}, int cellExtra = 0) const;
 
 signals:
     void ColResized();

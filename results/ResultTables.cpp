@@ -519,9 +519,10 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
     report.Add(Heading(environment::GetText(5827)));
     report.Add(WideTableStart);
     report.Add(Tr);
-    report.AddCell(Bez, environment::GetText(2582), 2);
-    report.AddCell(Bez, environment::GetText(5573), hasErrors ? 6 : 5);
-    report.AddCell(Bez, environment::GetText(5828), 6);
+    const int groupSpans[] = {2, hasErrors ? 6 : 5, 6};
+    report.AddCell(Bez, environment::GetText(2582), groupSpans[0]);
+    report.AddCell(Bez, environment::GetText(5573), groupSpans[1]);
+    report.AddCell(Bez, environment::GetText(5828), groupSpans[2]);
     report.Add(TrEnd);
     report.Add(Tr);
     QStringList headers{environment::GetText(6012), environment::GetText(1632)};
@@ -572,13 +573,23 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
             report.AddCell(numberClass, result(Int(Round(radiator->VolumeFlow * 1000.0))), 1);
             report.AddCell(cls, HtmlEscape(radiator->VentilHersteller) + QStringLiteral("<br />") + ValveTypeShown(*radiator, failed), 1);
             report.AddCell(numberClass, result(HtmlEscape(radiator->PresettingText)), 1);
-            report.AddMessageCell(cls, radiator->ResultMessages(), 1);
+            // So are its valve messages ("no kv, no presetting" in every row): the circuit's messages
+            // above say why, rather than a note of many lines in each row.
+            if (failed)
+                report.AddCell(cls, QString(), 1);
+            else
+                report.AddMessageCell(cls, radiator->ResultMessages(), 1);
             report.Add(TrEnd);
         }
     }
-    if (variant)
+    // The footnote has a row of its own across the table: a cell after the last row would join
+    // that radiator's row as a narrow cell of its own and make the row many lines tall.
+    if (variant) {
+        report.Add(Tr);
         report.AddCell(QStringLiteral("vr_mld_id_legende"), QStringLiteral("*1)   ") + environment::GetText(7540),
-                       hasErrors ? 7 : 13);
+                       std::max(groupSpans[0] + groupSpans[1] + groupSpans[2], static_cast<int>(headers.size())));
+        report.Add(TrEnd);
+    }
     report.Add(TableEnd);
     report.Add(DivEnd);
 }

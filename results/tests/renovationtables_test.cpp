@@ -8,6 +8,9 @@
 
 #include "modPlant.h"
 
+#include <QTextCursor>
+#include <QTextTable>
+
 #include <functional>
 
 using namespace results;
@@ -232,6 +235,49 @@ TEST_F(RenovationTables, ACircuitListsOnlyRadiatorsWhoseSizeChanged)
         for (int i = 0; i < Circuit->Messages().Count(); ++i)
             told = told || Circuit->Messages().GetItem(i)->GetText() == TModelVirCircuit::RenovatedRadiatorText(*First);
         EXPECT_EQ(told, k.Listed) << k.Name;
+    }
+}
+
+// The valve page's footnote of the replaced radiators stands in a row of its own across the whole
+// table, whether the circuit failed or not and with or without the radiator column: a cell after
+// the last radiator's row would join that row as a narrow cell of its own, many lines tall.
+TEST_F(RenovationTables, TheValvePagesFootnoteHasARowOfItsOwnAcrossTheTable)
+{
+    const struct {
+        const char* Name;
+        bool Failed;
+        bool Simple;
+    } cases[] = {{"calculated", false, false}, {"failed", true, false}, {"failed, simple entry", true, true}};
+    for (const auto& k : cases) {
+        Circuit->State = k.Failed ? calc::stError : calc::stOk;
+        Project->SimpleEntry = k.Simple;
+        THtmlReport report;
+        TResultTables().addVentilEinstellungen(report, Circuit, k.Failed);
+        QTextDocument document;
+        document.setHtml(report.Text());
+        const QTextTable* radiators = nullptr;
+        for (QTextFrame* frame : document.rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                radiators = table;
+        ASSERT_NE(radiators, nullptr) << k.Name;
+        int found = 0;
+        for (int row = 0; row < radiators->rows(); ++row)
+            for (int column = 0; column < radiators->columns(); ++column) {
+                const QTextTableCell cell = radiators->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue; // a spanned cell's other places
+                const QString text = QTextCursor(cell.firstCursorPosition())
+                                         .block()
+                                         .text();
+                if (!text.startsWith(QStringLiteral("*1)")))
+                    continue;
+                ++found;
+                EXPECT_EQ(row, radiators->rows() - 1) << k.Name;
+                EXPECT_EQ(column, 0) << k.Name << ": the footnote stands beside a radiator's cells";
+                EXPECT_EQ(cell.columnSpan(), radiators->columns()) << k.Name;
+            }
+        EXPECT_EQ(found, 1) << k.Name << "\n" << report.Text().toStdString();
+        EXPECT_EQ(radiators->rows(), 2 + 2 + 1) << k.Name << ": two head rows, two radiators and the footnote";
     }
 }
 

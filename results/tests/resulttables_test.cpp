@@ -180,7 +180,7 @@ TEST_F(ResultTables, ValveTableWithAndWithoutSimpleEntry)
 }
 
 // A failed circuit's radiators hold an attempt's results (a resizing undone, no balancing): the
-// valve table shows their sizes and messages, no return temperature, kv, pressure, flow or presetting.
+// valve table shows their sizes, no return temperature, kv, pressure, flow or presetting.
 TEST_F(ResultTables, TheValveTableOfAFailedCircuitShowsNoAttemptsNumbers)
 {
     TModelVirCircuit* circuit = AddCircuit();
@@ -209,6 +209,38 @@ TEST_F(ResultTables, TheValveTableOfAFailedCircuitShowsNoAttemptsNumbers)
     EXPECT_EQ(cells.at(5), num.arg("")) << "pressure";
     EXPECT_EQ(cells.at(6), num.arg("")) << "flow";
     EXPECT_EQ(cells.at(8), num.arg("")) << "presetting";
+}
+
+// The valve messages of a failed circuit's radiators are its attempt's too (the presetting was never
+// reached: "no kv" in every row): their rows leave the notes empty and keep a normal height; a
+// calculated circuit's rows show their radiator's notes.
+TEST_F(ResultTables, AFailedCircuitsValveRowsCarryNoNotesOfItsAttempt)
+{
+    TModelVirCircuit* circuit = AddCircuit();
+    TModelVirRoom* room = Room(circuit, "Küche", 10.0, 800.0);
+    TModelVirRadiator* radiator = AddRadiator(room);
+    radiator->RequiredKv = 0.0;
+    const QString note = environment::GetText(5719);
+    ASSERT_FALSE(note.isEmpty());
+    radiator->ResultMessages().Add(calc::TMeldung::Create(note, calc::mkFehler));
+    const struct {
+        const char* Name;
+        int State;
+        bool Noted;
+    } cases[] = {{"failed", calc::stError, false}, {"calculated", calc::stOk, true}};
+    for (const auto& k : cases) {
+        circuit->State = k.State;
+        THtmlReport report;
+        TResultTables().addVentilEinstellungen(report, circuit, k.State == calc::stError);
+        const QStringList lines = report.Lines();
+        const QString num = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>");
+        const qsizetype at = lines.indexOf(num.arg("1"));
+        ASSERT_GT(at, 0) << k.Name;
+        const qsizetype end = lines.indexOf(QStringLiteral("</tr>"), at);
+        ASSERT_GT(end, at) << k.Name;
+        const QString row = lines.mid(at, end - at).join(u'\n');
+        EXPECT_EQ(row.contains(HtmlEscape(note)), k.Noted) << k.Name << "\n" << row.toStdString();
+    }
 }
 
 TEST_F(ResultTables, ValveSectionsWithoutErrors)

@@ -92,12 +92,8 @@ QStringList TextsOfColumn(int column)
             texts << calc::GetBauteilKindName(kind);
         break;
     case TfraTabellen::colCalcAngrenzArt:
-        // The neighbours a new row starts with (outside air, ground, an unheated room below a
-        // floor), from the start: the column is as wide on the first row added as after the page is
-        // filled again. The widest ("beheizter Nachbarraum") would not leave the page room beside
-        // the tree at 1024 x 768; a row that has it widens the column when the page is filled.
-        texts << calc::GetAdjacencyKindText(calc::akAussenluft) << calc::GetAdjacencyKindText(calc::akErdreich)
-              << calc::GetAdjacencyKindText(calc::akUnbeheizt);
+        for (int kind = calc::akAussenluft; kind <= calc::akBeheizt; ++kind)
+            texts << calc::GetAdjacencyKindText(kind);
         break;
     case TfraTabellen::colCalcHimmelsrichtung:
         for (int degrees = 0; degrees < 360; degrees += 5)
@@ -317,10 +313,12 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
     dbgBauteil->OnNoChoiceHere = [this](int column) { return NoChoiceHere(column, false); };
     dbgBauteil->setContextMenuPolicy(Qt::ActionsContextMenu);
     // The columns take the width their values need, so that all of them fit beside the tree. They
-    // get it when the rows are loaded, the text columns wide enough for every text a row can come to
-    // show; an edit changes no width: it would move the columns after it under the user's mouse.
+    // get it when they are made, each wide enough for a usual value and every text a row can come to
+    // show; neither an edit nor another room's rows narrow them, as that would move the columns
+    // after them under the user's mouse. A value is never cut: one wider than its column's usual
+    // value widens the column.
+    dbgBauteil->horizontalHeader()->setMinimumSectionSize(16);
     connect(dbgBauteil->Model(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(true); });
-    // A number is never cut: a value wider than its column's usual one widens the column.
     connect(dbgBauteil->Model(), &QAbstractItemModel::dataChanged, this, [this] { FitColumns(true); });
     outer->addWidget(dbgBauteil, 1);
 
@@ -502,7 +500,7 @@ void TfraTabellen::ShowRoomElements(calc::TModelVirRoom* room)
     dmTabellen()->setFilterBauteil(room);
     dmTabellen()->RefreshBauteile();
     dbgBauteil->Model()->Reload();
-    FitColumns();
+    FitColumns(true);
     if (dmTabellen()->tabBauteil.RecordCount() > 0)
         dbgBauteil->setCurrentIndex(dbgBauteil->Model()->index(std::max(0, dmTabellen()->tabBauteil.RecNo()), colCalcBauteilTyp));
     UpdatePasteButtons();
@@ -518,20 +516,23 @@ void TfraTabellen::FitColumns(bool growOnly)
         case colCalcStatus: width = 20; break;        // the state icon
         case colBauteilTyp: width = 26; break;        // the element picture
         case colIstAbzugsflaeche: width = 20; break;  // the check box
-        default:
-            if (growOnly && IsTextColumn(c))
-                continue;
-            // The sizes, areas and losses hold a usual value ("12,50", "1.234") from the start, so that
-            // the first values typed into an empty list, and the areas and losses they make, show
-            // uncut without the columns moving.
-            const bool size = c == colBreite || c == colLaenge || c == colBruttoFlaecheEinzeln || c == colAbzugsFlaeche
-                              || c == colNettoFlaeche;
-            width = dbgBauteil->ContentWidth(c, IsTextColumn(c) ? TextsOfColumn(c)
-                                                : size      ? QStringList{QStringLiteral("00,00")}
-                                                : c == colTransmissionsWaermeVerlust ? QStringList{QStringLiteral("0.000")}
-                                                                                     : QStringList())
-                    + (IsEllipsisColumn(c) ? EllipsisWidth : 0);
+        default: {
+            // Every column holds a usual value from the start, the text columns every text a row can
+            // come to show, so that the first values typed into an empty list, the areas and losses
+            // they make, and the rows of the next room show uncut without the columns moving.
+            const bool size = c == colBreite || c == colLaenge;
+            const bool area = c == colBruttoFlaecheEinzeln || c == colAbzugsFlaeche || c == colNettoFlaeche;
+            const QStringList usual = IsTextColumn(c)                       ? TextsOfColumn(c)
+                                      : c == colOrdnungsNummer              ? QStringList{QStringLiteral("00")}
+                                      : c == colAngrenzTemperatur           ? QStringList{QStringLiteral("-00")}
+                                      : size                                ? QStringList{QStringLiteral("00,00")}
+                                      : area                                ? QStringList{QStringLiteral("00,0")}
+                                      : c == colTransmissionsWaermeVerlust ? QStringList{QStringLiteral("0.000")}
+                                                                            : QStringList();
+            // The list button is drawn in the current cell beside its value, not in the title.
+            width = dbgBauteil->ContentWidth(c, usual, IsEllipsisColumn(c) ? EllipsisWidth : 0);
             break;
+        }
         }
         if (!growOnly || width > dbgBauteil->columnWidth(c))
             dbgBauteil->setColumnWidth(c, width);

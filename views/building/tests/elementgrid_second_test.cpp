@@ -166,6 +166,84 @@ TEST_F(ElementGridSecond, TheColumnsAreAsWideWhenARowIsAddedAsOnTheNextVisit)
     EXPECT_EQ(widths(), added) << "a column is wider or narrower on the next visit";
 }
 
+// The shipped example house: every room's elements show beside the tree at 1024 x 768 without
+// scrolling sideways, every value uncut.
+TEST_F(ElementGridSecond, TheExampleHousesElementsAreInSightAt1024x768)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Beispielhaus.virelto"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VR_PROGRAMMDATEN_DIR "/Beispielhaus.virelto"), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    StartForm();
+    Form->OpenProject(file);
+    ASSERT_NE(calc::CurrentProject(), nullptr);
+    Form->resize(1024, 768);
+    ASSERT_GT(calc::CurrentProject()->Rooms.Count(), 0);
+    for (int i = 0; i < calc::CurrentProject()->Rooms.Count(); ++i) {
+        calc::TModelVirRoom* room = RoomAt(i);
+        SCOPED_TRACE(room->Name.toStdString());
+        mainwindow::TTreeNode* roomNode = Form->TreeFrame()->FindNode(room);
+        ASSERT_NE(roomNode, nullptr);
+        for (int n = 0; n < roomNode->childCount(); ++n)
+            if (mainwindow::TreeNodeObject(roomNode->child(n)).As<mainwindow::TTreeItemBauteil>())
+                ClickNode(roomNode->child(n));
+        ASSERT_EQ(ElementPage()->Room(), room);
+        Grid = ElementPage()->dbgBauteil;
+        QCoreApplication::sendPostedEvents(); // the layouts follow
+        EXPECT_EQ(Grid->horizontalScrollBar()->maximum(), 0);
+        const QFontMetricsF metrics(Grid->font());
+        const int cellMargins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
+        for (int column = 0; column < Grid->model()->columnCount(); ++column) {
+            if (Grid->isColumnHidden(column) || column == TfraTabellen::colCalcStatus || column == TfraTabellen::colBauteilTyp
+                || column == TfraTabellen::colIstAbzugsflaeche)
+                continue;
+            const bool ellipsis = Grid->Model()->Columns()[column].EllipsisButton;
+            for (int row = 0; row < Grid->model()->rowCount(); ++row) {
+                const QString text = Grid->model()->index(row, column).data().toString();
+                EXPECT_LE(metrics.horizontalAdvance(text) + cellMargins + (ellipsis ? 14 : 0), Grid->columnWidth(column))
+                    << "row " << row << " column " << column << " \"" << text.toStdString() << '"';
+            }
+        }
+    }
+}
+
+// The widest neighbour chosen from the cell's list, and another room's rows shown and this room's
+// again, move no column; the neighbour shows whole beside the cell's list button.
+TEST_F(ElementGridSecond, NoColumnMovesWhenTheWidestNeighbourIsChosenOrTheRoomChanges)
+{
+    ShowElements(0);
+    Append(calc::bkIW);
+    ASSERT_EQ(Grid->model()->rowCount(), 1);
+    const auto widths = [this] {
+        QList<int> w;
+        for (int c = 0; c < Grid->model()->columnCount(); ++c)
+            w << (Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c));
+        return w;
+    };
+    const QList<int> shown = widths();
+    const QString widest = calc::GetAdjacencyKindText(calc::akBeheizt);
+    Grid->setFocus();
+    Grid->setCurrentIndex(Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt));
+    QTest::keyClick(Grid, Qt::Key_F4); // opens the cell's list
+    views::TfoPickList* list = views::CurrentPickList();
+    ASSERT_NE(list, nullptr);
+    const QList<QListWidgetItem*> entries = list->lbAuswahl->findItems(QStringLiteral(" - ") + widest, Qt::MatchEndsWith);
+    ASSERT_EQ(entries.size(), 1);
+    QTest::mouseClick(list->lbAuswahl->viewport(), Qt::LeftButton, {},
+                      list->lbAuswahl->visualItemRect(entries.first()).center());
+    ASSERT_EQ(calc::AdjacencyKindFromTable(ElementColumn(1, QStringLiteral("AngrenzArt")).toInt()), calc::akBeheizt);
+    ASSERT_EQ(Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt).data().toString(), widest);
+    EXPECT_EQ(widths(), shown) << "a column moved as the neighbour was chosen";
+    const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
+    EXPECT_LE(QFontMetricsF(Grid->font()).horizontalAdvance(widest) + margins + 14,
+              Grid->columnWidth(TfraTabellen::colCalcAngrenzArt))
+        << "\"" << widest.toStdString() << "\" is cut";
+    for (const int room : {1, 0}) {
+        ShowElements(room);
+        EXPECT_EQ(widths(), shown) << "a column moved as room " << room << " was shown";
+    }
+}
+
 TEST_F(ElementGridSecond, ATypedValueReachesTheSecondAppendedRow)
 {
     ShowElements();
