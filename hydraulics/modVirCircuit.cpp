@@ -818,12 +818,15 @@ void TModelVirCircuit::KeepCalculationOutcome()
     KeepCalculationFindings();
     FEdited = FCalculating = false;
     // The file keeps what the tree and the pages tell of the run: the circuit's own outcome always
-    // (it says the circuit was calculated), a room's or radiator's only where the run found something.
+    // (it says the circuit was calculated), a room's or radiator's only where the run found something,
+    // also a note without a state of its own (a room whose radiators are too small tells it in its
+    // tip while the radiators carry the warning).
     QJsonObject outcome{{GetGuid().ToString(), KeptFindingsToJson()}};
     const auto keep = [&outcome](TModelVirCore& object) {
         object.KeepCalculationFindings();
         const QJsonObject kept = object.KeptFindingsToJson();
-        if (object.KeptCalculationState() != stOk || !kept.value(QStringLiteral("messages")).toArray().isEmpty())
+        if (object.KeptCalculationState() != stOk || !kept.value(QStringLiteral("messages")).toArray().isEmpty()
+            || !kept.value(QStringLiteral("short")).toString().isEmpty())
             outcome.insert(object.GetGuid().ToString(), kept);
     };
     for (TModelVirCore* room : FRooms) {

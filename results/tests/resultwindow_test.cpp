@@ -234,6 +234,59 @@ TEST_F(ResultWindow, AReopenedVariantShowsItsResultsAndItsComparisonAgain)
     EXPECT_EQ(radiator->PresettingText, presetting);
 }
 
+// A variant whose original cannot be calculated (its plant gives 50 degC, its radiators need about
+// 67 degC): the variant's evaluation, of its circuit and of the building, tells the failed original
+// and shows none of its numbers, as soon as it is shown after the project was opened again, before
+// anything of the original was calculated anew.
+TEST_F(ResultWindow, AReopenedVariantTellsItsFailedOriginalAtOnce)
+{
+    const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Original kalt.virelto")));
+    mainwindow::TVireltoMainForm* form = StartForm();
+    form->SetCommandHandler(QStringLiteral("acCalcAll"), [form] { form->acCalcAllExecute(); });
+    form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [form] { form->acCalcCircuitExecute(); });
+    mainwindow::ResetLastCalculated();
+    mainwindow::QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 0);
+    form->OpenProject(file);
+    ASSERT_TRUE(calc::CurrentProject());
+    {
+        calc::TModelVirPlant* plant = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->FirstPlant();
+        ASSERT_NE(plant, nullptr);
+        plant->MaxTemper = 50.0;
+        ASSERT_TRUE(plant->Save(true));
+    }
+    // The evaluation of the variant's circuit, then of the variant, each shown as the user opens it.
+    const auto evaluation = [&](bool ofCircuit) {
+        auto* variant = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1);
+        calc::TModelVirCore* shown = ofCircuit ? variant->Circuits().GetItem(0) : static_cast<calc::TModelVirCore*>(variant);
+        ClickNode(form->TreeFrame()->FindNode(shown));
+        QTabBar* bar = form->MainPageControl()->TabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->MainPageControl()->TabIndexOf(form->tabResults)).center());
+        TFrmResult* frame = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results))->Frame();
+        restest::WaitUntilSettled(*frame);
+        OpenTab(*frame, frame->tabSanierung);
+        return frame->htmlSanierung->toPlainText();
+    };
+    const QString failed = QStringLiteral("Die Berechnung des Heizkreises \"%1\" des Originalgebäudes \"Haus\"")
+                               .arg(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().GetItem(0)->Name);
+    // The building's evaluation calculates the original; then both pages tell its failure.
+    ASSERT_TRUE(evaluation(false).contains(failed)) << evaluation(false).toStdString();
+    ASSERT_EQ(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().Item<calc::TModelVirCircuit>(0)->State,
+              calc::stError);
+    const QString circuitBefore = evaluation(true);
+    ASSERT_TRUE(circuitBefore.contains(failed)) << circuitBefore.toStdString();
+
+    for (const bool ofCircuit : {true, false}) {
+        SCOPED_TRACE(ofCircuit ? "the circuit's evaluation first" : "the building's evaluation first");
+        form->OpenProject(file);
+        ASSERT_TRUE(calc::CurrentProject());
+        const QString page = evaluation(ofCircuit);
+        EXPECT_TRUE(page.contains(failed)) << page.toStdString();
+        if (ofCircuit) {
+            EXPECT_EQ(page, circuitBefore);
+        }
+    }
+}
+
 // A variant circuit's page shown, then a circuit or room of its building deleted in the tree: the result
 // tab left and opened again without a calculation that shows anything new (this building's calculation
 // stops at its checks, whatever the recalculation setting), the page is made from the building as it
