@@ -834,6 +834,19 @@ void TModelVirCircuit::KeepCalculationOutcome()
         for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(room)->Radiators())
             keep(*radiator);
     }
+    // What the run told on the building about this circuit (a temperature beyond the plant's limits)
+    // goes with it: the building keeps it in the window, and a reopened project tells it again.
+    if (Building) {
+        const QString about = CircuitMessageText(*this, QString());
+        QJsonArray messages;
+        for (int i = 0; i < Building->Messages().Count(); ++i) {
+            const TMeldung* m = Building->Messages().GetItem(i);
+            if (!m->GetTarget() && m->GetText().startsWith(about))
+                messages.append(QJsonArray{m->GetText(), m->GetKind(), m->GetPage()});
+        }
+        if (!messages.isEmpty())
+            outcome.insert(Building->GetGuid().ToString(), QJsonObject{{QStringLiteral("messages"), messages}});
+    }
     StoreOutcome(false, QString::fromUtf8(QJsonDocument(outcome).toJson(QJsonDocument::Compact)));
 }
 
@@ -876,6 +889,8 @@ void TModelVirCircuit::RestoreStoredOutcome(bool edited, const QString& outcome)
     if (!HasCalculationFindings())
         return;
     ++FOutcomeSerial;
+    if (Building && stored.contains(Building->GetGuid().ToString()))
+        Building->AddRestoredMessages(stored.value(Building->GetGuid().ToString()).toObject());
     // Objects the run found nothing on were calculated all the same.
     const auto restore = [&stored](TModelVirCore& object) {
         object.RestoreCalculationFindings(stored.value(object.GetGuid().ToString()).toObject(QJsonObject{{QStringLiteral("state"), stOk}}));

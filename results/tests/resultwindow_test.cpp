@@ -234,56 +234,71 @@ TEST_F(ResultWindow, AReopenedVariantShowsItsResultsAndItsComparisonAgain)
     EXPECT_EQ(radiator->PresettingText, presetting);
 }
 
-// A variant whose original cannot be calculated (its plant gives 50 degC, its radiators need about
-// 67 degC): the variant's evaluation, of its circuit and of the building, tells the failed original
-// and shows none of its numbers, as soon as it is shown after the project was opened again, before
-// anything of the original was calculated anew.
+// A variant whose original cannot be calculated: the variant's evaluation, of its circuit and of the
+// building, tells the failed original with the messages of its run and shows none of its numbers, as
+// soon as it is shown after the project was opened again, before anything of the original was
+// calculated anew.
 TEST_F(ResultWindow, AReopenedVariantTellsItsFailedOriginalAtOnce)
 {
-    const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Original kalt.virelto")));
-    mainwindow::TVireltoMainForm* form = StartForm();
-    form->SetCommandHandler(QStringLiteral("acCalcAll"), [form] { form->acCalcAllExecute(); });
-    form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [form] { form->acCalcCircuitExecute(); });
-    mainwindow::ResetLastCalculated();
-    mainwindow::QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 0);
-    form->OpenProject(file);
-    ASSERT_TRUE(calc::CurrentProject());
-    {
-        calc::TModelVirPlant* plant = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->FirstPlant();
-        ASSERT_NE(plant, nullptr);
-        plant->MaxTemper = 50.0;
-        ASSERT_TRUE(plant->Save(true));
-    }
-    // The evaluation of the variant's circuit, then of the variant, each shown as the user opens it.
-    const auto evaluation = [&](bool ofCircuit) {
-        auto* variant = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1);
-        calc::TModelVirCore* shown = ofCircuit ? variant->Circuits().GetItem(0) : static_cast<calc::TModelVirCore*>(variant);
-        ClickNode(form->TreeFrame()->FindNode(shown));
-        QTabBar* bar = form->MainPageControl()->TabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->MainPageControl()->TabIndexOf(form->tabResults)).center());
-        TFrmResult* frame = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results))->Frame();
-        restest::WaitUntilSettled(*frame);
-        OpenTab(*frame, frame->tabSanierung);
-        return frame->htmlSanierung->toPlainText();
+    struct TCase {
+        const char* Name;
+        std::function<void(calc::TModelVirPlant&)> Break;
     };
-    const QString failed = QStringLiteral("Die Berechnung des Heizkreises \"%1\" des Originalgebäudes \"Haus\"")
-                               .arg(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().GetItem(0)->Name);
-    // The building's evaluation calculates the original; then both pages tell its failure.
-    ASSERT_TRUE(evaluation(false).contains(failed)) << evaluation(false).toStdString();
-    ASSERT_EQ(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().Item<calc::TModelVirCircuit>(0)->State,
-              calc::stError);
-    const QString circuitBefore = evaluation(true);
-    ASSERT_TRUE(circuitBefore.contains(failed)) << circuitBefore.toStdString();
-
-    for (const bool ofCircuit : {true, false}) {
-        SCOPED_TRACE(ofCircuit ? "the circuit's evaluation first" : "the building's evaluation first");
+    const TCase cases[] = {
+        // The radiators need about 67 degC, the plant gives 50 degC: told on the radiator.
+        {"a plant too cold", [](calc::TModelVirPlant& p) { p.MaxTemper = 50.0; }},
+        // District heat that takes its water back at 30 degC at most: told on the building.
+        {"a return too warm for the district heat",
+         [](calc::TModelVirPlant& p) {
+             p.WarmErzTyp = calc::wetFernwaerme;
+             p.RuckTemper = 30.0;
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Original %1.virelto").arg(&c - cases)));
+        mainwindow::TVireltoMainForm* form = StartForm();
+        form->SetCommandHandler(QStringLiteral("acCalcAll"), [form] { form->acCalcAllExecute(); });
+        form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [form] { form->acCalcCircuitExecute(); });
+        mainwindow::ResetLastCalculated();
+        mainwindow::QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 0);
         form->OpenProject(file);
         ASSERT_TRUE(calc::CurrentProject());
-        const QString page = evaluation(ofCircuit);
-        EXPECT_TRUE(page.contains(failed)) << page.toStdString();
-        if (ofCircuit) {
-            EXPECT_EQ(page, circuitBefore);
+        {
+            calc::TModelVirPlant* plant = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->FirstPlant();
+            ASSERT_NE(plant, nullptr);
+            c.Break(*plant);
+            ASSERT_TRUE(plant->Save(true));
         }
+        // The evaluation of the variant's circuit or of the variant, shown as the user opens it.
+        const auto evaluation = [&](bool ofCircuit) {
+            auto* variant = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1);
+            calc::TModelVirCore* shown = ofCircuit ? variant->Circuits().GetItem(0) : static_cast<calc::TModelVirCore*>(variant);
+            ClickNode(form->TreeFrame()->FindNode(shown));
+            QTabBar* bar = form->MainPageControl()->TabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->MainPageControl()->TabIndexOf(form->tabResults)).center());
+            TFrmResult* frame = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results))->Frame();
+            restest::WaitUntilSettled(*frame);
+            OpenTab(*frame, frame->tabSanierung);
+            return frame->htmlSanierung->toPlainText();
+        };
+        const QString failed = QStringLiteral("Die Berechnung des Heizkreises \"%1\" des Originalgebäudes \"Haus\"")
+                                   .arg(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().GetItem(0)->Name);
+        // The building's evaluation calculates the original; then both pages tell its failure.
+        const QString buildingBefore = evaluation(false);
+        ASSERT_TRUE(buildingBefore.contains(failed)) << buildingBefore.toStdString();
+        ASSERT_EQ(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().Item<calc::TModelVirCircuit>(0)->State,
+                  calc::stError);
+        const QString circuitBefore = evaluation(true);
+        ASSERT_TRUE(circuitBefore.contains(failed)) << circuitBefore.toStdString();
+
+        for (const bool ofCircuit : {true, false}) {
+            SCOPED_TRACE(ofCircuit ? "the circuit's evaluation first" : "the building's evaluation first");
+            form->OpenProject(file);
+            ASSERT_TRUE(calc::CurrentProject());
+            EXPECT_EQ(evaluation(ofCircuit).toStdString(), (ofCircuit ? circuitBefore : buildingBefore).toStdString());
+        }
+        Form.reset(); // the window lets its project go before the next case makes its file
     }
 }
 
