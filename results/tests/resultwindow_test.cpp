@@ -302,6 +302,69 @@ TEST_F(ResultWindow, AReopenedVariantTellsItsFailedOriginalAtOnce)
     }
 }
 
+// A variant's circuit calculated and shown, then edited (its strand length, a radiator's size), the
+// project closed and opened again: the circuit still says its result is out of date, and its result
+// page, shown as the user opens it, never shows the numbers of before the edit as its result, even
+// where the setting says to leave a page as it is.
+TEST_F(ResultWindow, AnEditBeforeACloseIsNeverShownWithTheResultOfBefore)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(calc::TModelVirCircuit&)> Edit;
+    };
+    const TCase cases[] = {
+        {"strand length 30 -> 150 m",
+         [](calc::TModelVirCircuit& c) {
+             c.MaxLaenge = 150;
+             ASSERT_TRUE(c.Save(true));
+         }},
+        {"the radiator made twice as large",
+         [](calc::TModelVirCircuit& c) {
+             calc::TModelVirRadiator* r = c.FirstRadiator();
+             r->NormLeistung75_65_20 = 2000.0;
+             ASSERT_TRUE(r->Save(true));
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Bearbeitet %1.virelto").arg(&c - cases)));
+        mainwindow::TVireltoMainForm* form = StartForm();
+        form->SetCommandHandler(QStringLiteral("acCalcAll"), [form] { form->acCalcAllExecute(); });
+        form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [form] { form->acCalcCircuitExecute(); });
+        mainwindow::ResetLastCalculated();
+        mainwindow::QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 2);
+        const auto circuit = [] {
+            return calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1)->Circuits().Item<calc::TModelVirCircuit>(0);
+        };
+        const auto valves = [&] {
+            ClickNode(form->TreeFrame()->FindNode(circuit()));
+            QTabBar* bar = form->MainPageControl()->TabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->MainPageControl()->TabIndexOf(form->tabResults)).center());
+            TFrmResult* frame = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results))->Frame();
+            restest::WaitUntilSettled(*frame);
+            OpenTab(*frame, frame->tabEinstellVentile);
+            return frame->htmlVentile->toPlainText();
+        };
+        const auto outOfDate = [&] {
+            return form->TreeFrame()->HintText(form->TreeFrame()->FindNode(circuit())).contains(QStringLiteral("Ergebnis nicht aktuell"));
+        };
+        form->OpenProject(file);
+        ASSERT_TRUE(calc::CurrentProject());
+        const QString before = valves();
+        ASSERT_FALSE(before.isEmpty());
+        c.Edit(*circuit());
+        ASSERT_TRUE(outOfDate());
+
+        form->OpenProject(file);
+        ASSERT_TRUE(calc::CurrentProject());
+        EXPECT_TRUE(outOfDate()) << "opened again";
+        const QString after = valves();
+        EXPECT_NE(after.toStdString(), before.toStdString());
+        EXPECT_FALSE(outOfDate()) << "the page calculated the circuit";
+        Form.reset();
+    }
+}
+
 // A variant circuit's page shown, then a circuit or room of its building deleted in the tree: the result
 // tab left and opened again without a calculation that shows anything new (this building's calculation
 // stops at its checks, whatever the recalculation setting), the page is made from the building as it
