@@ -190,6 +190,11 @@ void TModelVirCore::RestoreCalculationFindings(const QJsonObject& stored)
         return;
     FKeptState = static_cast<unsigned char>(state);
     FKeptShortText = stored.value(QStringLiteral("short")).toString();
+    AddRestoredMessages(stored);
+}
+
+void TModelVirCore::AddRestoredMessages(const QJsonObject& stored)
+{
     for (const QJsonValue& finding : stored.value(QStringLiteral("messages")).toArray()) {
         const QJsonArray parts = finding.toArray();
         if (parts.size() < 3 || !parts[0].isString())

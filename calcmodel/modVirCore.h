@@ -67,6 +67,9 @@ public:
     // taken back from there: a project opened again tells what its last calculation found.
     QJsonObject KeptFindingsToJson() const;
     void RestoreCalculationFindings(const QJsonObject& stored);
+    // Adds the messages of a stored outcome to those kept, state and short text left as they are
+    // (a building's messages about each of its circuits, stored with that circuit's outcome).
+    void AddRestoredMessages(const QJsonObject& stored);
 
     int Number = 0;
     int RunningNumber = 0;

@@ -26,6 +26,11 @@ QString CircuitMessageText(const TModelVirCircuit& circuit, const QString& text)
     return circuit.Name + QStringLiteral(": ") + text;
 }
 
+QString QuotedName(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
 namespace {
 
 void Take(std::vector<TListedMessage>& list, const TModelVirCore& owner)

@@ -22,6 +22,9 @@ QString RadiatorLabel(const TModelVirRadiator& radiator);
 QString RadiatorMessageText(const TModelVirRadiator& radiator, const QString& text);
 // A message about one circuit: its name, ": " and the text.
 QString CircuitMessageText(const TModelVirCircuit& circuit, const QString& text);
+// A building, circuit, room or radiator named inside a sentence or a title: in straight double
+// quotes, as the text database's messages and the result pages' titles name it.
+QString QuotedName(const QString& name);
 
 // One message and the object whose list holds it (its link leads there unless it names another).
 struct TListedMessage

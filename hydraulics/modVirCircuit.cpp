@@ -818,18 +818,34 @@ void TModelVirCircuit::KeepCalculationOutcome()
     KeepCalculationFindings();
     FEdited = FCalculating = false;
     // The file keeps what the tree and the pages tell of the run: the circuit's own outcome always
-    // (it says the circuit was calculated), a room's or radiator's only where the run found something.
+    // (it says the circuit was calculated), a room's or radiator's only where the run found something,
+    // also a note without a state of its own (a room whose radiators are too small tells it in its
+    // tip while the radiators carry the warning).
     QJsonObject outcome{{GetGuid().ToString(), KeptFindingsToJson()}};
     const auto keep = [&outcome](TModelVirCore& object) {
         object.KeepCalculationFindings();
         const QJsonObject kept = object.KeptFindingsToJson();
-        if (object.KeptCalculationState() != stOk || !kept.value(QStringLiteral("messages")).toArray().isEmpty())
+        if (object.KeptCalculationState() != stOk || !kept.value(QStringLiteral("messages")).toArray().isEmpty()
+            || !kept.value(QStringLiteral("short")).toString().isEmpty())
             outcome.insert(object.GetGuid().ToString(), kept);
     };
     for (TModelVirCore* room : FRooms) {
         keep(*room);
         for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(room)->Radiators())
             keep(*radiator);
+    }
+    // What the run told on the building about this circuit (a temperature beyond the plant's limits)
+    // goes with it: the building keeps it in the window, and a reopened project tells it again.
+    if (Building) {
+        const QString about = CircuitMessageText(*this, QString());
+        QJsonArray messages;
+        for (int i = 0; i < Building->Messages().Count(); ++i) {
+            const TMeldung* m = Building->Messages().GetItem(i);
+            if (!m->GetTarget() && m->GetText().startsWith(about))
+                messages.append(QJsonArray{m->GetText(), m->GetKind(), m->GetPage()});
+        }
+        if (!messages.isEmpty())
+            outcome.insert(Building->GetGuid().ToString(), QJsonObject{{QStringLiteral("messages"), messages}});
     }
     StoreOutcome(false, QString::fromUtf8(QJsonDocument(outcome).toJson(QJsonDocument::Compact)));
 }
@@ -880,6 +896,8 @@ void TModelVirCircuit::RestoreStoredOutcome(bool edited, const QString& outcome)
     if (!HasCalculationFindings())
         return;
     ++FOutcomeSerial;
+    if (Building && stored.contains(Building->GetGuid().ToString()))
+        Building->AddRestoredMessages(stored.value(Building->GetGuid().ToString()).toObject());
     // Objects the run found nothing on were calculated all the same.
     const auto restore = [&stored](TModelVirCore& object) {
         object.RestoreCalculationFindings(stored.value(object.GetGuid().ToString()).toObject(QJsonObject{{QStringLiteral("state"), stOk}}));

@@ -15,6 +15,7 @@
 
 #include "CalcContext.h"
 #include "CalcEnvironment.h"
+#include "CalcMessages.h"
 #include "CircuitPreparation.h"
 #include "modBuilding.h"
 #include "modSanierung.h"
@@ -946,7 +947,7 @@ QString TVireltoMainForm::PageWithoutObject(const TTabSheet* tab) const
     for (const auto& [page, text] : missing)
         if (page == tab)
             what = QString::fromUtf8(text);
-    return QStringLiteral("„%1“ ist hier nicht möglich: „%2“ hat %3.").arg(tab->Caption(), node->text(0), what);
+    return QStringLiteral("„%1“ ist hier nicht möglich: %2 hat %3.").arg(tab->Caption(), calc::QuotedName(node->text(0)), what);
 }
 
 TTreeNode* TVireltoMainForm::searchTreeMatchingTab(QTreeWidgetItem* node, const TTabSheet* tab) const

@@ -7,6 +7,7 @@
 
 #include "BuildingCopy.h"
 #include "CalcEnvironment.h"
+#include "CalcMessages.h"
 #include "CalcSql.h"
 #include "StandardDwelling.h"
 #include "modBuilding.h"
@@ -441,7 +442,7 @@ void TTFraTreeView1::DeleteAffected(QObject* sender)
         if (const std::vector<TModelVirBuilding*> variants = building->Variants(); !variants.empty()) {
             QStringList names;
             for (const TModelVirBuilding* variant : variants)
-                names << QStringLiteral("„%1“").arg(variant->Name);
+                names << calc::QuotedName(variant->Name);
             question += QStringLiteral("\n\n")
                         + QStringLiteral("Das Gebäude ist das Original von %1. Ohne das Original %2, ohne Bewertung der Sanierung.")
                               .arg(names.join(QStringLiteral(", ")),

@@ -1,5 +1,6 @@
 #include "RenovationComparison.h"
 
+#include "CalcMessages.h"
 #include "CalcRefusal.h"
 #include "LineText.h"
 #include "PrintFunc.h"
@@ -182,14 +183,13 @@ bool RecalculateOriginal(TModelVirCircuit& original)
 // the errors of the circuit's calculation and leads to the pages where its inputs are.
 void TellOriginalNotCalculated(const TModelVirBuilding& original, const TModelVirCircuit& circuit)
 {
-    const auto quoted = [](const QString& name) { return QStringLiteral("\u201E") + name + QStringLiteral("\u201C"); };
     const QString head = environment::FormatText(
         environment::TextOrFallback(9720, "Es wird nichts gedruckt: Die Berechnung des Heizkreises %s des "
                                           "Originalgebäudes %s kam zu keinem vollständigen Ergebnis."),
-        quoted(circuit.Name), quoted(original.Name), {});
+        calc::QuotedName(circuit.Name), calc::QuotedName(original.Name), {});
     const QString closing = environment::FormatText(
         environment::TextOrFallback(9721, "Die Eingaben stehen auf den Seiten des Gebäudes %s und seines Heizkreises %s."),
-        quoted(original.Name), quoted(circuit.Name), {});
+        calc::QuotedName(original.Name), calc::QuotedName(circuit.Name), {});
     environment::ShowWarningText(RefusalText(head, CalcReasons(original, &circuit), closing));
 }
 

@@ -274,13 +274,12 @@ void AddFailedOriginal(THtmlReport& report, const TModelVirBuilding& original, c
     const calc::TModelVirPlant* plant = original.FirstPlant();
     if (calc::CircuitFreeOfErrors(circuit) && original.State != stError && !(plant && plant->State == stError))
         return;
-    const auto quoted = [](const QString& name) { return QStringLiteral("\u201E") + name + QStringLiteral("\u201C"); };
     report.Add(Div);
     // A heading of its own, as the sections before it: it is about another building.
     report.Add(Heading(HtmlEscape(environment::FormatText(
         environment::TextOrFallback(txtOriginalNotCalculated, "Die Berechnung des Heizkreises %s des Originalgebäudes %s kam "
                                                               "zu keinem vollständigen Ergebnis."),
-        quoted(circuit.Name), quoted(original.Name), {}))));
+        calc::QuotedName(circuit.Name), calc::QuotedName(original.Name), {}))));
     report.BeginTable();
     for (const calc::TListedMessage& listed : calc::CalcMessages(original, &circuit))
         report.AddMessageRows(*listed.Message, listed.Owner);

@@ -1,6 +1,7 @@
 #include "RegisterPrintouts.h"
 
 #include "BoilerSheet.h"
+#include "CalcMessages.h"
 #include "CalcRefusal.h"
 #include "Main.h"
 #include "PrintEngine.h"
@@ -77,7 +78,7 @@ void TellNotPrinted(const TModelVirBuilding& building)
 {
     const QString head = environment::TextOrFallback(txtNotPrintedCalc, "Es wird nichts gedruckt: Die Berechnung des Gebäudes "
                                                                         "%s kam zu keinem vollständigen Ergebnis.")
-                             .replace(QStringLiteral("%s"), QStringLiteral("\u201E") + building.Name + QStringLiteral("\u201C"));
+                             .replace(QStringLiteral("%s"), calc::QuotedName(building.Name));
     environment::ShowWarningText(printouts::RefusalText(
         head, printouts::CalcReasons(building),
         environment::TextOrFallback(txtSeeResultPage, "Die Meldungen der Berechnung stehen auf der Ergebnisseite.")));

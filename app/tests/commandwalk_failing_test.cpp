@@ -545,7 +545,8 @@ TEST_F(CommandWalkFailing, ABrokenOriginalIsToldByTheComparisonAsEveryRefusalTel
     EXPECT_EQ(previews, 0) << "a comparison was shown";
     ASSERT_EQ(Dialogs.Requests.size(), 1);
     const QString told = Dialogs.Requests[0].Msg;
-    const auto quoted = [](const QString& name) { return QStringLiteral("\u201E") + name + QStringLiteral("\u201C"); };
+    // Named as the result page's title names them.
+    const auto quoted = [](const QString& name) { return u'"' + name + u'"'; };
     EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << told.toStdString();
     EXPECT_TRUE(told.contains(quoted(original->Name)) && told.contains(quoted(broken->Name))) << told.toStdString();
     const QStringList errors = OwnErrors(*original) + OwnErrors(*plant) + OwnErrors(*broken);

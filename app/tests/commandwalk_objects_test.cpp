@@ -322,7 +322,8 @@ TEST_F(CommandWalkObjects, DeletingARoomWithRadiatorsAndAVariantsOriginalLeavesN
     Delete(original, &questions);
     ASSERT_EQ(calc::CurrentProject()->Buildings.Count(), 1);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].contains(variantName)) << questions[0].toStdString();
+    // Named as the result page's title and every refusal name a building.
+    EXPECT_TRUE(questions[0].contains(u'"' + variantName + u'"')) << questions[0].toStdString();
     EXPECT_TRUE(questions[0].contains(QStringLiteral("bleibt sie als gewöhnliches Gebäude erhalten"))) << questions[0].toStdString();
     WalkAndAddAfter(QStringLiteral("a room with radiators and the variant's original deleted"));
     ExpectClosingWritesNothing(QStringLiteral("deletes"));

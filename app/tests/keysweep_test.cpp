@@ -180,7 +180,7 @@ TEST_F(KeySweep, ArrowsOnTheWindowsTabRowWriteNothing)
               << std::endl;
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     // The circuit without rooms passes its room's pages by and says so where they are all that is left.
-    EXPECT_TRUE(told.contains(QStringLiteral("„Raum“ ist hier nicht möglich: „%1“ hat keinen Raum.").arg(emptyNode->text(0))))
+    EXPECT_TRUE(told.contains(QStringLiteral("„Raum“ ist hier nicht möglich: \"%1\" hat keinen Raum.").arg(emptyNode->text(0))))
         << told.join(QLatin1Char('\n')).toStdString();
 }
 

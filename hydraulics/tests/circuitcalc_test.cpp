@@ -873,8 +873,10 @@ TEST_F(CircuitCalc, ABatchOfCircuitsIsClassifiedAsEachCircuitAlone)
     EXPECT_EQ(radiators, 4 * (40 + 14));
 }
 
-// What each circuit showed when the project was closed (state, short text, own messages) it shows
-// when it is opened again: a run that only warned, one that failed, one edited since, a clean one.
+// What each circuit showed when the project was closed (state, short text, own messages, and the
+// messages every page lists for it, its building's among them) it shows when it is opened again: a
+// run that only warned, one that failed, one that failed with its cause told on the building, one
+// edited since, a clean one.
 TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
 {
     struct TShown {
@@ -890,6 +892,10 @@ TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
             s.Messages << m->GetText() + QStringLiteral(" -> ") + (m->GetTarget() ? m->GetTarget()->Name : QString());
         }
         s.Messages.sort();
+        // As the tree checks every node it shows.
+        c.CheckAll();
+        c.Building->Check();
+        s.Messages << QStringLiteral("listed:") << CalcMessageTexts(*c.Building, &c);
         return s;
     };
     struct TCase {
@@ -898,15 +904,22 @@ TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
         bool ControlledPumpWithoutCurve;
         bool EditedAfterTheRun;
         unsigned char Expected;
+        double DistrictHeatReturn = 0.0; // the return the district heat takes at most (0: a boiler)
     } const cases[] = {{"a run that only warned", 90.0, true, false, stWarning},
                        {"a failed run", 45.0, false, false, stError},
                        {"edited after the run", 90.0, false, true, stWarning},
-                       {"a clean run", 90.0, false, false, stOk}};
+                       {"a clean run", 90.0, false, false, stOk},
+                       {"a return too warm for the district heat", 90.0, false, false, stError, 30.0}};
     std::vector<std::pair<TGuid, TShown>> before;
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Name);
         TModelVirBuilding* building = AddBuilding();
-        AddPlant(building, 1, k.PlantMaximum);
+        calc::TModelVirPlant* plant = AddPlant(building, 1, k.PlantMaximum);
+        if (k.DistrictHeatReturn > 0.0) {
+            plant->WarmErzTyp = calc::wetFernwaerme;
+            plant->RuckTemper = k.DistrictHeatReturn;
+            ASSERT_TRUE(plant->Save(false));
+        }
         TModelVirCircuit* c = NewCircuit(building);
         c->HasPump = k.ControlledPumpWithoutCurve;
         c->IsPumpControlled = k.ControlledPumpWithoutCurve;
@@ -956,7 +969,7 @@ TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
         ASSERT_TRUE(q.exec(QStringLiteral("update Regelgruppe set Neuberechnen = 0, Berechnungsstand = null")));
     }
     reopen();
-    const unsigned char older[] = {stOk, stWarning, stWarning, stOk};
+    const unsigned char older[] = {stOk, stWarning, stWarning, stOk, stWarning};
     for (size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(cases[i].Name);
         EXPECT_EQ(Project->FindCircuit(before[i].first)->Check(), older[i]);

@@ -5,6 +5,8 @@
 
 #include "MainTestSupport.h"
 
+#include "CalcMessages.h"
+
 #include <QLineEdit>
 
 using namespace mainwindow;
@@ -333,6 +335,65 @@ TEST_F(TreeStates, EveryNodesHintBeginsWithTheLevelItsIconShows)
                 EXPECT_TRUE(Tree()->HintText(Tree()->RootNode()).contains(noRadiators)) << "carried up, named";
             }
         }
+        Form->CloseOpenProject();
+    }
+}
+
+// What a run found on a circuit, and an edit after it, read the same after the project is opened
+// again: a circuit the run warned about shows the warning's icon and the run's own messages (not
+// green, not in error), and a circuit whose radiator was made larger after the run says its result is
+// out of date, on the circuit and on each node above it.
+TEST_F(TreeStates, ARunsWarningsAndAnEditAfterTheRunReadTheSameAfterAReopen)
+{
+    // A radiator of 700 W in a room of about 800 W: the run warns that it does not cover its share
+    // (the flow temperature it needs, about 80 degC, the plant gives).
+    const auto smallRadiator = [](TModelVirCircuit& c) { c.FirstRadiator()->NormLeistung75_65_20 = 700.0; };
+    struct TCase {
+        const char* Name;
+        std::function<void(TModelVirCircuit&)> Configure;
+        std::function<void()> After; // between the run and the close
+        int CircuitIcon;
+        QString Told; // a message of the circuit's, before and after the reopen
+        bool OutOfDate;
+    };
+    const TCase cases[] = {
+        {"a radiator too small for its room", smallRadiator, [] {}, 2, environment::GetText(6052).section(u'%', 0, 0), false},
+        {"a radiator made larger after the run", [](TModelVirCircuit&) {},
+         [] {
+             TModelVirRadiator* radiator = Circuit(0)->FirstRadiator();
+             radiator->NormLeistung75_65_20 *= 1.5;
+             ASSERT_TRUE(radiator->Save(true));
+         },
+         2, environment::GetText(5707), true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Told.isEmpty());
+        Open(90.0, c.Configure);
+        if (HasFatalFailure())
+            return;
+        Tree()->SelectObject(Building());
+        Form->acCalcAllExecute();
+        c.After();
+        const auto told = [] {
+            Circuit(0)->CheckAll();
+            QStringList texts;
+            for (const calc::TListedMessage& listed : calc::CircuitMessages(*Circuit(0)))
+                texts << listed.Message->GetText();
+            return texts;
+        };
+        const QStringList before = told();
+        const QString hintBefore = Tree()->HintText(Tree()->FindNode(Circuit(0)));
+        ASSERT_TRUE(before.join(u'\n').contains(c.Told)) << before.join(u'\n').toStdString();
+        Form->CloseOpenProject();
+        Reopen();
+        EXPECT_EQ(Tree()->FindNode(Circuit(0))->StateIndex(), c.CircuitIcon);
+        EXPECT_EQ(Tree()->FindNode(Building())->StateIndex(), c.CircuitIcon);
+        const QString hint = Tree()->HintText(Tree()->FindNode(Circuit(0)));
+        EXPECT_EQ(hint, hintBefore);
+        EXPECT_EQ(hint.contains(OutOfDate), c.OutOfDate) << hint.toStdString();
+        EXPECT_EQ(Tree()->HintText(Tree()->RootNode()).contains(OutOfDate), c.OutOfDate);
+        EXPECT_EQ(told(), before);
         Form->CloseOpenProject();
     }
 }

@@ -176,8 +176,8 @@ TEST_F(RenovationPrintTest, AnOriginalThatCannotBeCalculatedShowsNoComparison)
         ASSERT_EQ(dialogs.Requests.size(), 1);
         const QString told = dialogs.Requests[0].Msg;
         const QString circuit = Building->Circuits().First()->Name;
-        EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt: Die Berechnung des Heizkreises \u201E") + circuit +
-                                    QStringLiteral("\u201C des Originalgebäudes \u201EBestand Lindenweg\u201C")))
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Es wird nichts gedruckt: Die Berechnung des Heizkreises \"") + circuit +
+                                    QStringLiteral("\" des Originalgebäudes \"Bestand Lindenweg\"")))
             << told.toStdString();
         QStringList errors;
         for (const calc::TModelVirCore* object : {static_cast<calc::TModelVirCore*>(Building), static_cast<calc::TModelVirCore*>(plant)})
@@ -188,8 +188,8 @@ TEST_F(RenovationPrintTest, AnOriginalThatCannotBeCalculatedShowsNoComparison)
         for (const QString& error : errors)
             EXPECT_TRUE(told.contains(QStringLiteral("\n- ") + error)) << error.toStdString() << "\n" << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("Ergebnisseite"))) << told.toStdString();
-        EXPECT_TRUE(told.endsWith(QStringLiteral("Die Eingaben stehen auf den Seiten des Gebäudes \u201EBestand Lindenweg\u201C "
-                                                 "und seines Heizkreises \u201E") + circuit + QStringLiteral("\u201C.")))
+        EXPECT_TRUE(told.endsWith(QStringLiteral("Die Eingaben stehen auf den Seiten des Gebäudes \"Bestand Lindenweg\" "
+                                                 "und seines Heizkreises \"") + circuit + QStringLiteral("\".")))
             << told.toStdString();
     }
     EXPECT_EQ(PreviewRuns, 0);

@@ -320,7 +320,7 @@ TEST_F(RenovationTables, BuildingEvaluationByNumberOfCircuits)
 // building alike: a line naming it and its original, then its messages as a refused comparison lists them.
 TEST_F(RenovationTables, AFailedOriginalCircuitIsToldWithItsMessages)
 {
-    const QString told = QStringLiteral("Die Berechnung des Heizkreises \u201E%1\u201C des Originalgebäudes \u201EAltbau\u201C")
+    const QString told = QStringLiteral("Die Berechnung des Heizkreises &quot;%1&quot; des Originalgebäudes &quot;Altbau&quot;")
                              .arg(Original->Name);
     const auto evaluations = [this] {
         THtmlReport circuit;

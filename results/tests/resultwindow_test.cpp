@@ -234,6 +234,137 @@ TEST_F(ResultWindow, AReopenedVariantShowsItsResultsAndItsComparisonAgain)
     EXPECT_EQ(radiator->PresettingText, presetting);
 }
 
+// A variant whose original cannot be calculated: the variant's evaluation, of its circuit and of the
+// building, tells the failed original with the messages of its run and shows none of its numbers, as
+// soon as it is shown after the project was opened again, before anything of the original was
+// calculated anew.
+TEST_F(ResultWindow, AReopenedVariantTellsItsFailedOriginalAtOnce)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(calc::TModelVirPlant&)> Break;
+    };
+    const TCase cases[] = {
+        // The radiators need about 67 degC, the plant gives 50 degC: told on the radiator.
+        {"a plant too cold", [](calc::TModelVirPlant& p) { p.MaxTemper = 50.0; }},
+        // District heat that takes its water back at 30 degC at most: told on the building.
+        {"a return too warm for the district heat",
+         [](calc::TModelVirPlant& p) {
+             p.WarmErzTyp = calc::wetFernwaerme;
+             p.RuckTemper = 30.0;
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Original %1.virelto").arg(&c - cases)));
+        mainwindow::TVireltoMainForm* form = StartForm();
+        form->SetCommandHandler(QStringLiteral("acCalcAll"), [form] { form->acCalcAllExecute(); });
+        form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [form] { form->acCalcCircuitExecute(); });
+        mainwindow::ResetLastCalculated();
+        mainwindow::QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 0);
+        form->OpenProject(file);
+        ASSERT_TRUE(calc::CurrentProject());
+        {
+            calc::TModelVirPlant* plant = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->FirstPlant();
+            ASSERT_NE(plant, nullptr);
+            c.Break(*plant);
+            ASSERT_TRUE(plant->Save(true));
+        }
+        // The evaluation of the variant's circuit or of the variant, shown as the user opens it.
+        const auto evaluation = [&](bool ofCircuit) {
+            auto* variant = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1);
+            calc::TModelVirCore* shown = ofCircuit ? variant->Circuits().GetItem(0) : static_cast<calc::TModelVirCore*>(variant);
+            ClickNode(form->TreeFrame()->FindNode(shown));
+            QTabBar* bar = form->MainPageControl()->TabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->MainPageControl()->TabIndexOf(form->tabResults)).center());
+            TFrmResult* frame = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results))->Frame();
+            restest::WaitUntilSettled(*frame);
+            OpenTab(*frame, frame->tabSanierung);
+            return frame->htmlSanierung->toPlainText();
+        };
+        const QString failed = QStringLiteral("Die Berechnung des Heizkreises \"%1\" des Originalgebäudes \"Haus\"")
+                                   .arg(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().GetItem(0)->Name);
+        // The building's evaluation calculates the original; then both pages tell its failure.
+        const QString buildingBefore = evaluation(false);
+        ASSERT_TRUE(buildingBefore.contains(failed)) << buildingBefore.toStdString();
+        ASSERT_EQ(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)->Circuits().Item<calc::TModelVirCircuit>(0)->State,
+                  calc::stError);
+        const QString circuitBefore = evaluation(true);
+        ASSERT_TRUE(circuitBefore.contains(failed)) << circuitBefore.toStdString();
+
+        for (const bool ofCircuit : {true, false}) {
+            SCOPED_TRACE(ofCircuit ? "the circuit's evaluation first" : "the building's evaluation first");
+            form->OpenProject(file);
+            ASSERT_TRUE(calc::CurrentProject());
+            EXPECT_EQ(evaluation(ofCircuit).toStdString(), (ofCircuit ? circuitBefore : buildingBefore).toStdString());
+        }
+        Form.reset(); // the window lets its project go before the next case makes its file
+    }
+}
+
+// A variant's circuit calculated and shown, then edited (its strand length, a radiator's size), the
+// project closed and opened again: the circuit still says its result is out of date, and its result
+// page, shown as the user opens it, never shows the numbers of before the edit as its result, even
+// where the setting says to leave a page as it is.
+TEST_F(ResultWindow, AnEditBeforeACloseIsNeverShownWithTheResultOfBefore)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(calc::TModelVirCircuit&)> Edit;
+    };
+    const TCase cases[] = {
+        {"strand length 30 -> 150 m",
+         [](calc::TModelVirCircuit& c) {
+             c.MaxLaenge = 150;
+             ASSERT_TRUE(c.Save(true));
+         }},
+        {"the radiator made twice as large",
+         [](calc::TModelVirCircuit& c) {
+             calc::TModelVirRadiator* r = c.FirstRadiator();
+             r->NormLeistung75_65_20 = 2000.0;
+             ASSERT_TRUE(r->Save(true));
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = MakeVariantProject(Temp.filePath(QStringLiteral("Projekte/Bearbeitet %1.virelto").arg(&c - cases)));
+        mainwindow::TVireltoMainForm* form = StartForm();
+        form->SetCommandHandler(QStringLiteral("acCalcAll"), [form] { form->acCalcAllExecute(); });
+        form->SetCommandHandler(QStringLiteral("acCalcCircuit"), [form] { form->acCalcCircuitExecute(); });
+        mainwindow::ResetLastCalculated();
+        mainwindow::QNWriteInteger(QStringLiteral("Calc"), QStringLiteral("Modis"), 2);
+        const auto circuit = [] {
+            return calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(1)->Circuits().Item<calc::TModelVirCircuit>(0);
+        };
+        const auto valves = [&] {
+            ClickNode(form->TreeFrame()->FindNode(circuit()));
+            QTabBar* bar = form->MainPageControl()->TabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->MainPageControl()->TabIndexOf(form->tabResults)).center());
+            TFrmResult* frame = dynamic_cast<TResultPage*>(form->Page(mainwindow::TPageSlot::Results))->Frame();
+            restest::WaitUntilSettled(*frame);
+            OpenTab(*frame, frame->tabEinstellVentile);
+            return frame->htmlVentile->toPlainText();
+        };
+        const auto outOfDate = [&] {
+            return form->TreeFrame()->HintText(form->TreeFrame()->FindNode(circuit())).contains(QStringLiteral("Ergebnis nicht aktuell"));
+        };
+        form->OpenProject(file);
+        ASSERT_TRUE(calc::CurrentProject());
+        const QString before = valves();
+        ASSERT_FALSE(before.isEmpty());
+        c.Edit(*circuit());
+        ASSERT_TRUE(outOfDate());
+
+        form->OpenProject(file);
+        ASSERT_TRUE(calc::CurrentProject());
+        EXPECT_TRUE(outOfDate()) << "opened again";
+        const QString after = valves();
+        EXPECT_NE(after.toStdString(), before.toStdString());
+        EXPECT_FALSE(outOfDate()) << "the page calculated the circuit";
+        Form.reset();
+    }
+}
+
 // A variant circuit's page shown, then a circuit or room of its building deleted in the tree: the result
 // tab left and opened again without a calculation that shows anything new (this building's calculation
 // stops at its checks, whatever the recalculation setting), the page is made from the building as it
