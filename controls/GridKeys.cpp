@@ -77,7 +77,8 @@ bool TabAmongInputCells(QWidget* widget, const QKeyEvent& event)
         return true;
     }
     grid->setCurrentIndex(to);
-    if (editing && (to.flags() & Qt::ItemIsEditable))
+    // A grid that edits a cell as it becomes current has opened its editor already.
+    if (editing && (to.flags() & Qt::ItemIsEditable) && !grid->indexWidget(to))
         grid->edit(to);
     return true;
 }
