@@ -68,9 +68,14 @@ bool TabAmongInputCells(QWidget* widget, const QKeyEvent& event)
         return false;
     const bool forward = event.key() == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier);
     const bool editing = widget != grid;
-    const QModelIndex to = NextInputCell(*grid, grid->currentIndex(), forward,
-                                         [grid](const QModelIndex& cell) { return CellTakesInput(*grid, cell); });
+    const int row = grid->currentIndex().row(), column = grid->currentIndex().column();
+    // The grid takes the focus first, so that an open editor hands in its text; what that writes may
+    // fill the rows anew, so the way on is looked for afterwards, from the cell the user was in.
     grid->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QModelIndex from = grid->model()->index(row, column, grid->rootIndex());
+    if (!from.isValid())
+        from = grid->currentIndex();
+    const QModelIndex to = NextInputCell(*grid, from, forward, [grid](const QModelIndex& cell) { return CellTakesInput(*grid, cell); });
     if (!to.isValid()) {
         if (QWidget* target = NextOutside(grid, forward))
             target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
