@@ -373,6 +373,7 @@ TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetM
     // Ctrl+Tab and Ctrl+Shift+Tab leave the grid, also from an open editor (the delegate would take
     // them as Tab).
     InstallItemViewLeaveKeys();
+    setProperty(OwnTabRuleProperty, true); // its cells' permissions are the dataset's and the page's
     setFont(DefaultControlFont());
     setHorizontalHeader(new TTitleHeader(this));
     setVerticalHeader(new TIndicatorHeader(this));
@@ -605,8 +606,13 @@ void TDBGridQD::commitData(QWidget* editor)
 
 void TDBGridQD::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (OwnsEditor(editor))
-        QTableView::closeEditor(editor, hint);
+    if (!OwnsEditor(editor))
+        return;
+    // Tab from an editor goes on by the grid's own rule, not to the very next cell.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    if (tab)
+        TabToInputCell(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -739,28 +745,39 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
-    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && OnCanEdit && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-        // Tab and Shift+Tab skip the columns that may not be edited, and those not shown: a stop
-        // there would show no cell with the focus.
-        const bool back = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        const int step = back ? -1 : 1;
-        const auto takesInput = [this](int c) {
-            if (isColumnHidden(c))
-                return false;
-            if (CanEditColumn(c))
-                return true;
-            bool choice = FModel->Columns()[c].EllipsisButton; // a calculated field chosen from a list
-            if (choice && OnCanEdit)
-                OnCanEdit(c, FModel->Columns()[c], choice);
-            return choice;
-        };
-        for (int c = currentIndex().column() + step; c >= 0 && c < FModel->columnCount(); c += step)
-            if (takesInput(c)) {
-                setCurrentIndex(FModel->index(currentIndex().row(), c));
-                return;
-            }
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        TabToInputCell(!(key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier)));
+        return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool TDBGridQD::CellTakesInput(int row, int column) const
+{
+    if (column < 0 || column >= FModel->columnCount() || isColumnHidden(column))
+        return false;
+    const TGridColumn& c = FModel->Columns()[column];
+    const IDataSetAdapter* ds = FModel->DataSet();
+    // A calculated field chosen from a list takes input through its button.
+    bool can = (!c.ReadOnly && ds && ds->CanEditField(c.FieldName)) || c.EllipsisButton;
+    if (can && OnCanEditCell)
+        can = OnCanEditCell(row, column);
+    else if (can && OnCanEdit && row == currentIndex().row())
+        OnCanEdit(column, c, can);
+    return can;
+}
+
+void TDBGridQD::TabToInputCell(bool forward)
+{
+    // Tab and Shift+Tab stop only on the cells that take input, none hidden or calculated: a stop
+    // elsewhere would look like none. Past the last of them the key is refused as before.
+    const QModelIndex to = NextInputCell(*this, currentIndex(), forward,
+                                         [this](const QModelIndex& cell) { return CellTakesInput(cell.row(), cell.column()); });
+    if (!to.isValid())
+        return;
+    const QScopedValueRollback<bool> userMove(FUserMove, true);
+    const QScopedValueRollback<bool> navigation(FKeyNavigation, false);
+    setCurrentIndex(to);
 }
 
 void TDBGridQD::mousePressEvent(QMouseEvent* event)

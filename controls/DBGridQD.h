@@ -135,6 +135,9 @@ public:
     void ApplyColors();
 
     std::function<void(int, const TGridColumn&, bool&)> OnCanEdit;
+    /// Whether the cell of Row and Column takes input (typed or chosen), for any row; without it
+    /// OnCanEdit, which answers for the current row, decides.
+    std::function<bool(int row, int column)> OnCanEditCell;
     std::function<void(int, const TGridColumn&, QString&)> OnGetTitleHint;
     std::function<void(int, const TGridColumn&)> OnEditButtonClick;
     /// Why the current row's cell in a column with a button offers no choice here (its button is
@@ -177,6 +180,8 @@ protected:
 
 private:
     bool OpenEditor(const QModelIndex& index, EditTrigger trigger, QEvent* event);
+    bool CellTakesInput(int row, int column) const;
+    void TabToInputCell(bool forward);
     bool OwnsEditor(QWidget* editor) const;
     bool CanEditColumn(int column) const;
     bool RunDataSetAction(const std::function<bool()>& action);

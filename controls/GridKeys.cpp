@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -50,6 +51,43 @@ bool IsMenuKey(const QKeyEvent& event)
            (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
 }
 
+bool IsCellTabKey(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) &&
+           !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Tab or Shift+Tab that Widget received in a grid that leaves its cells to the common rule: on to the
+// next cell that takes input, else out of the grid. An open editor hands in its text first, and one
+// opens on the cell reached, as Tab from an editor does.
+bool TabAmongInputCells(QWidget* widget, const QKeyEvent& event)
+{
+    auto* grid = qobject_cast<QTableView*>(ItemViewOf(widget));
+    if (!grid || !IsCellTabKey(event) || !grid->tabKeyNavigation() || grid->property(OwnTabRuleProperty).toBool() ||
+        !grid->model())
+        return false;
+    const bool forward = event.key() == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier);
+    const bool editing = widget != grid;
+    const int row = grid->currentIndex().row(), column = grid->currentIndex().column();
+    // The grid takes the focus first, so that an open editor hands in its text; what that writes may
+    // fill the rows anew, so the way on is looked for afterwards, from the cell the user was in.
+    grid->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QModelIndex from = grid->model()->index(row, column, grid->rootIndex());
+    if (!from.isValid())
+        from = grid->currentIndex();
+    const QModelIndex to = NextInputCell(*grid, from, forward, [grid](const QModelIndex& cell) { return CellTakesInput(*grid, cell); });
+    if (!to.isValid()) {
+        if (QWidget* target = NextOutside(grid, forward))
+            target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    grid->setCurrentIndex(to);
+    // A grid that edits a cell as it becomes current has opened its editor already.
+    if (editing && (to.flags() & Qt::ItemIsEditable) && !grid->indexWidget(to))
+        grid->edit(to);
+    return true;
+}
+
 class TItemViewLeaveKeys : public QObject {
 public:
     using QObject::QObject;
@@ -60,6 +98,8 @@ protected:
         const QEvent::Type type = event->type();
         if (!FSending && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
+            if (type == QEvent::KeyPress && TabAmongInputCells(widget, *static_cast<QKeyEvent*>(event)))
+                return true;
             // The window system sends the menu key as a menu at the text cursor, then as a key.
             if (type == QEvent::ContextMenu &&
                 static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
@@ -197,6 +237,46 @@ QAbstractItemView* ItemViewOf(QWidget* widget)
             return nullptr;
     }
     return nullptr;
+}
+
+QModelIndex NextInputCell(const QTableView& grid, const QModelIndex& from, bool forward,
+                          const std::function<bool(const QModelIndex&)>& takesInput)
+{
+    const QAbstractItemModel* model = grid.model();
+    if (!model)
+        return {};
+    const int rows = model->rowCount(grid.rootIndex());
+    const int columns = model->columnCount(grid.rootIndex());
+    // Without a current cell Tab starts before the first cell (Shift+Tab after the last).
+    int row = from.isValid() ? from.row() : (forward ? 0 : rows - 1);
+    int column = from.isValid() ? from.column() : (forward ? -1 : columns);
+    for (;;) {
+        column += forward ? 1 : -1;
+        if (column >= columns) {
+            column = 0;
+            ++row;
+        } else if (column < 0) {
+            column = columns - 1;
+            --row;
+        }
+        if (row < 0 || row >= rows || columns == 0)
+            return {};
+        if (grid.isRowHidden(row) || grid.isColumnHidden(column))
+            continue;
+        const QModelIndex cell = model->index(row, column, grid.rootIndex());
+        if (takesInput(cell))
+            return cell;
+    }
+}
+
+bool CellTakesInput(const QTableView& grid, const QModelIndex& cell)
+{
+    const Qt::ItemFlags flags = cell.flags();
+    if (!(flags & Qt::ItemIsEnabled))
+        return false;
+    // A cell shows a tick only with a check state; the flag alone is every table item's default.
+    return ((flags & Qt::ItemIsUserCheckable) && cell.data(Qt::CheckStateRole).isValid()) ||
+           ((flags & Qt::ItemIsEditable) && grid.editTriggers() != QAbstractItemView::NoEditTriggers);
 }
 
 bool LeaveItemViewByKey(QWidget* widget, const QKeyEvent& event)

@@ -1,8 +1,11 @@
 #pragma once
 
 // Ctrl+Tab and Ctrl+Shift+Tab take the focus out of every grid, list and tree of the program, also out
-// of a cell editor open in one, to the next or previous control of its window. Tab and the arrow keys
-// keep moving inside the view as before; drop-down lists (combo boxes, pick lists) are left alone.
+// of a cell editor open in one, to the next or previous control of its window. Tab and Shift+Tab in a
+// grid go only to the cells that take input (a cell that shows only a value would be a stop that
+// looks like none), also from an open editor, whose text is handed in first; past the last of them
+// they leave the grid as from any field, so that a grid of values only is one stop. The arrow keys
+// keep moving over every cell; drop-down lists (combo boxes, pick lists) are left alone.
 // Shift+F10 and the menu key open a view's menu at its current item, also from a cell editor.
 // Ctrl+PageDown and Ctrl+PageUp turn the tabs around a view (after an open editor handed in its
 // text), as they do from any other control; the view does not page with them.
@@ -10,6 +13,8 @@
 #include <functional>
 
 class QAbstractItemView;
+class QModelIndex;
+class QTableView;
 class QKeyEvent;
 class QPoint;
 class QWidget;
@@ -32,6 +37,17 @@ QPoint CurrentItemPoint(QAbstractItemView* view);
 /// Runs Request and answers whether a menu (or another popup window) was shown meanwhile; it may
 /// have closed again, as a menu that runs its own loop does.
 bool ShowsPopup(const std::function<void()>& request);
+
+/// The cell Tab (Forward) or Shift+Tab goes to from From in Grid: the next shown cell in reading order
+/// for which TakesInput holds; invalid when none follows (or precedes).
+QModelIndex NextInputCell(const QTableView& grid, const QModelIndex& from, bool forward,
+                          const std::function<bool(const QModelIndex&)>& takesInput);
+
+/// Whether a grid's cell takes input as the grid sees it: it opens an editor or toggles a tick.
+bool CellTakesInput(const QTableView& grid, const QModelIndex& cell);
+
+/// The property (bool) of a grid that carries out Tab and Shift+Tab between its cells itself.
+inline constexpr const char* OwnTabRuleProperty = "ownTabRule";
 
 /// Makes the rules hold for the whole application, once: the main window and every dialog it opens.
 void InstallItemViewLeaveKeys();

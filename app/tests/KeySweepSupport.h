@@ -6,6 +6,7 @@
 
 #include "ProgramTestSupport.h"
 
+#include "GridKeys.h"
 #include "modSanierung.h"
 #include "modVirProject.h"
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -164,6 +166,39 @@ protected:
         QApplication::processEvents();
     }
 
+    // Tab from a grid's first cell on, to past its last: every stop is a cell that takes input, and Tab
+    // leaves the grid at last (a grid with its own rule, the element grid, has its own tests). An
+    // editor that opens on the way is closed with Esc, which writes nothing.
+    void TabThroughCells(QAbstractItemView* view, const QString& where)
+    {
+        auto* grid = qobject_cast<QTableView*>(view);
+        const QString name = where + QLatin1Char('/') + view->objectName();
+        if (!grid || !grid->model() || grid->model()->rowCount() == 0 || grid->property(controls::OwnTabRuleProperty).toBool() ||
+            CellsTried.contains(name))
+            return;
+        CellsTried << name;
+        grid->setFocus(Qt::MouseFocusReason);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        const int cells = grid->model()->rowCount() * grid->model()->columnCount();
+        bool left = false;
+        for (int i = 0; i <= cells && !left; ++i) {
+            QTest::keyClick(Focused(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QWidget* now = Focused();
+            left = !now || (now != grid && !grid->isAncestorOf(now));
+            if (left)
+                break;
+            if (!controls::CellTakesInput(*grid, grid->currentIndex()))
+                NoInputStops << QStringLiteral("%1: row %2, column %3").arg(name).arg(grid->currentIndex().row()).arg(grid->currentIndex().column());
+            if (now != grid) {
+                QTest::keyClick(now, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
+        }
+        if (!left)
+            NotLeftByTab << name;
+    }
+
     // Every view of the shown page and of each of its sub-pages.
     void SweepPage(QWidget* page, const QString& where)
     {
@@ -173,6 +208,7 @@ protected:
             LeaveByKeys(view, where);
             MenuByKeys(view, where);
             TurnByKeys(view, where);
+            TabThroughCells(view, where);
         }
         for (QTabBar* bar : page->findChildren<QTabBar*>())
             if (bar->isVisible())
@@ -181,6 +217,7 @@ protected:
             for (QAbstractItemView* view : ShownViews()) {
                 LeaveByKeys(view, where + QLatin1Char(':') + sub);
                 TurnByKeys(view, where + QLatin1Char(':') + sub);
+                TabThroughCells(view, where + QLatin1Char(':') + sub);
             }
         });
     }
@@ -285,6 +322,10 @@ protected:
                   << TurnTried.size() << " grids, lists and trees of the pages:\n  " << TurnTried.join(QStringLiteral("\n  ")).toStdString()
                   << std::endl;
         EXPECT_TRUE(NotTurned.isEmpty()) << "Ctrl+PageDown turned no tab from:\n" << NotTurned.join(QLatin1Char('\n')).toStdString();
+        std::cout << "[ sweep    ] Tab through the cells of " << CellsTried.size() << " grids:\n  "
+                  << CellsTried.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+        EXPECT_TRUE(NoInputStops.isEmpty()) << "Tab stopped on a cell that takes no input:\n" << NoInputStops.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(NotLeftByTab.isEmpty()) << "Tab past the last cell did not leave:\n" << NotLeftByTab.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(MenuAway.isEmpty()) << MenuAway.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(HiddenShown.isEmpty()) << HiddenShown.join(QLatin1Char('\n')).toStdString();
     }
@@ -294,6 +335,7 @@ protected:
     QStringList MenuTried, MenuOpened, MenuAway;
     QStringList BarsTried, HiddenShown;
     QStringList TurnTried, NotTurned;
+    QStringList CellsTried, NoInputStops, NotLeftByTab;
 };
 
 } // namespace programtest

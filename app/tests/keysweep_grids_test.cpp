@@ -1,5 +1,6 @@
-// Ctrl+Tab and Ctrl+Shift+Tab in the grids an example house does not show as it opens: the circuit
-// table of simple entry (a circuit added after the switch) and the pump-curve grid of an own pump curve, both reached as a user does.
+// Ctrl+Tab and Ctrl+Shift+Tab, and Tab through the cells, in the grids an example house does not show
+// as it opens: the circuit table of simple entry (a circuit added after the switch) and the pump-curve
+// grid of an own pump curve, both reached as a user does.
 // Prints what it reached.
 
 #include "KeySweepSupport.h"
@@ -57,8 +58,10 @@ TEST_F(KeySweepGrids, ThePumpCurveGridOfAnOwnCurve)
     ASSERT_NE(page, nullptr) << "no circuit takes an own pump curve";
     auto* grid = page->findChild<QTableWidget*>(QStringLiteral("dbGrKenn"));
     ASSERT_TRUE(grid && grid->isVisible()) << "the curve page does not show its grid";
-    for (QAbstractItemView* view : ShownViews())
+    for (QAbstractItemView* view : ShownViews()) {
         LeaveByKeys(view, QStringLiteral("Kennlinie"));
+        TabThroughCells(view, QStringLiteral("Kennlinie"));
+    }
     ExpectLeftAndReached({QStringLiteral("dbGrKenn")});
 }
 

@@ -103,6 +103,95 @@ TEST(GridKeys, TabStillMovesBetweenTheCellsAndAnOpenEditorHandsInItsText)
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("neu"));
 }
 
+// Tab and Shift+Tab stop only on the cells that take input (typed or ticked), none shown only for
+// its value, also from an open editor (which hands in its text and opens on the cell reached); past
+// the last of them they leave the grid as from a field, so a grid of values only is a single stop.
+TEST(GridKeys, TabStopsOnlyOnCellsThatTakeInputAndLeavesAfterTheLast)
+{
+    // Two rows of a name, a value shown only, a tick, a hidden cell and a value shown only.
+    const auto makeGrid = [](bool valuesOnly) {
+        auto* t = new QTableWidget(2, 5);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 5; ++c) {
+                auto* item = new QTableWidgetItem(QStringLiteral("x"));
+                if (c == 1 || c == 4)
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                if (c == 2) {
+                    item->setFlags((item->flags() & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable);
+                    item->setCheckState(Qt::Unchecked);
+                }
+                t->setItem(r, c, item);
+            }
+        t->setColumnHidden(3, true);
+        if (valuesOnly) {
+            t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            for (int r = 0; r < 2; ++r)
+                t->item(r, 2)->setFlags(t->item(r, 2)->flags() & ~Qt::ItemIsUserCheckable);
+        }
+        t->setCurrentCell(0, 0);
+        return t;
+    };
+    enum class TFrom { Grid, Editor };
+    const struct {
+        const char* Case;
+        bool ValuesOnly;
+        QPoint Start; // column, row
+        TFrom From;
+        bool Back;
+        QPoint To; // (-1, -1): the grid is left
+    } cases[] = {
+        {"past a value to the tick", false, {0, 0}, TFrom::Grid, false, {2, 0}},
+        {"past a hidden cell and a value to the next row", false, {2, 0}, TFrom::Grid, false, {0, 1}},
+        {"back past a value", false, {2, 1}, TFrom::Grid, true, {0, 1}},
+        {"from an editor past a value", false, {0, 0}, TFrom::Editor, false, {2, 0}},
+        {"from an editor back into the row before", false, {0, 1}, TFrom::Editor, true, {2, 0}},
+        {"from the last cell that takes input out of the grid", false, {2, 1}, TFrom::Grid, false, {-1, -1}},
+        {"from the first back out of the grid", false, {0, 0}, TFrom::Editor, true, {-1, -1}},
+        {"a grid of values only is one stop", true, {0, 0}, TFrom::Grid, false, {-1, -1}},
+        {"also backwards", true, {4, 1}, TFrom::Grid, true, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        auto* grid = makeGrid(c.ValuesOnly);
+        TWindow w(grid);
+        grid->setFocus();
+        grid->setCurrentCell(c.Start.y(), c.Start.x());
+        QWidget* from = grid;
+        if (c.From == TFrom::Editor) {
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << c.Case;
+            editor->setText(QStringLiteral("neu"));
+            from = editor;
+        }
+        QTest::keyClick(from, c.Back ? Qt::Key_Backtab : Qt::Key_Tab, c.Back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        if (c.To.x() < 0) {
+            EXPECT_EQ(QApplication::focusWidget(), c.Back ? static_cast<QWidget*>(w.Before) : w.After) << c.Case;
+        } else {
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus == grid || grid->isAncestorOf(focus)) << c.Case << ": the grid was left";
+            EXPECT_EQ(QPoint(grid->currentColumn(), grid->currentRow()), c.To) << c.Case;
+        }
+        if (c.From == TFrom::Editor) {
+            EXPECT_EQ(grid->item(c.Start.y(), c.Start.x())->text(), QStringLiteral("neu")) << c.Case << ": the typed text is lost";
+        }
+    }
+}
+
+// From an open editor Tab opens the editor of the next cell that takes typing, as a grid does.
+TEST(GridKeys, TabFromAnEditorOpensTheNextTypedCellsEditor)
+{
+    auto* table = static_cast<QTableWidget*>(Table());
+    table->item(0, 1)->setFlags(table->item(0, 1)->flags() & ~Qt::ItemIsEditable);
+    TWindow w(table);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(QPoint(table->currentColumn(), table->currentRow()), QPoint(0, 1));
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(focus) && table->isAncestorOf(focus)) << "no editor opened on the cell reached";
+}
+
 // What holds a view (a tab page): the keys that reach it.
 struct THolder : QWidget {
     QList<int> Keys;

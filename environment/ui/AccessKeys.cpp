@@ -176,11 +176,47 @@ bool TellSwitchedOffEntry(QMenu& menu, const QKeyEvent& key)
     return true;
 }
 
+// The caption a dialog's push button had when its letters were last given; a button whose caption the
+// dialog changed since ("Weiter" to "Fertig") has none of its own or one another button has.
+constexpr const char* MarkedCaptionProperty = "accessKeyCaption";
+
+void MarkDialogButtons(QDialog& dialog)
+{
+    GiveAccessKeys(dialog);
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->window() == &dialog)
+            b->setProperty(MarkedCaptionProperty, b->text());
+}
+
+// The dialog of a push button whose caption changed since its letters were given, while it is shown.
+QDialog* DialogWithChangedButton(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* dialog = widget ? qobject_cast<QDialog*>(widget->window()) : nullptr;
+    if (!dialog || !dialog->isVisible())
+        return nullptr;
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        return !button->isHidden() && button->property(MarkedCaptionProperty).toString() != button->text() ? dialog : nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->window() == dialog && !b->isHidden() && b->property(MarkedCaptionProperty).toString() != b->text())
+            return dialog;
+    return nullptr;
+}
+
 class TKeyboardRules : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A caption the dialog changes while it is shown gets a letter of its own too: before it is
+        // drawn, and before an Alt key is matched against the buttons' letters.
+        if (event->type() == QEvent::Paint && qobject_cast<QPushButton*>(watched)) {
+            if (QDialog* dialog = DialogWithChangedButton(watched))
+                MarkDialogButtons(*dialog);
+        } else if (event->type() == QEvent::ShortcutOverride && (static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier)) {
+            if (QDialog* dialog = DialogWithChangedButton(watched))
+                MarkDialogButtons(*dialog);
+        }
         if (event->type() == QEvent::KeyPress) {
             if (auto* menu = qobject_cast<QMenu*>(watched)) {
                 const auto* key = static_cast<QKeyEvent*>(event);
@@ -195,7 +231,7 @@ public:
                 GiveAccessKeys(*menu);
             else if (auto* dialog = qobject_cast<QDialog*>(watched)) {
                 RememberOpener(*dialog);
-                GiveAccessKeys(*dialog);
+                MarkDialogButtons(*dialog);
             }
         } else if (event->type() == QEvent::Hide) {
             if (auto* dialog = qobject_cast<QDialog*>(watched))

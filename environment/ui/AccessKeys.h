@@ -31,7 +31,8 @@ void GiveAccessKeys(QMenuBar& bar);
 void GiveAccessKeys(QWidget& dialog);
 
 /// From now on every menu of the program, and every dialog's push buttons, get their access keys
-/// each time they are shown (entries a menu
+/// each time they are shown (a button the shown dialog renames, before it is drawn or its letter
+/// pressed; entries a menu
 /// fills or renames just before it shows included), the letter of a switched-off entry says why it
 /// does nothing, a menu of the bar closed by Esc gives the focus back to the control the user came
 /// from (not to the bar, whose titles show no focus), and Return or Enter presses a focused push or

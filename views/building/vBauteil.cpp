@@ -302,6 +302,7 @@ TfraTabellen::TfraTabellen(QWidget* parent) : QWidget(parent)
         if (can)
             can = CellEditable(dbgBauteil->GetCurrentRow(), column);
     };
+    dbgBauteil->OnCanEditCell = [this](int row, int column) { return CellEditable(row, column); };
     dbgBauteil->OnGetTitleHint = [](int column, const controls::TGridColumn&, QString& hint) {
         if (column == colCalcStatus && dmTabellen() && dmTabellen()->tabBauteil.Active()
             && dmTabellen()->tabBauteil.RecNo() >= 0)

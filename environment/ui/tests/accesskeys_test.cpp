@@ -191,6 +191,51 @@ TEST(AccessKeys, EveryDialogButtonGetsALetterAsTheDialogShows)
     EXPECT_EQ(choose->shortcut(), QKeySequence(Qt::ALT | Qt::Key_U)); // Alt+U presses it
 }
 
+// A caption the dialog changes while it is shown ("Weiter" becoming "Fertig", "Abbrechen" becoming
+// "Schließen") gets a letter no other control of the dialog has, also when it comes marked with a
+// letter taken already; Alt with that letter presses the button, drawn first or not.
+TEST(AccessKeys, AButtonRenamedWhileItsDialogIsShownGetsALetterOfItsOwn)
+{
+    InstallKeyboardRules();
+    const struct {
+        const char* Case;
+        const char* NewCaption;
+        bool DrawnFirst;
+        Qt::Key Letter;
+    } cases[] = {
+        {"a plain caption, drawn", "Fertig", true, Qt::Key_F},
+        {"a plain caption, Alt before it is drawn", "Fertig", false, Qt::Key_F},
+        {"marked with a letter the check box has", "&Abschließen", true, Qt::Key_S},
+        {"marked with the check box's letter, not drawn", "&Alle schließen", false, Qt::Key_S},
+    };
+    for (const auto& c : cases) {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* check = new QCheckBox(QStringLiteral("&Alle Räume"), &dialog);
+        auto* back = new QPushButton(QStringLiteral("Zurück"), &dialog);
+        auto* next = new QPushButton(QStringLiteral("Weiter"), &dialog);
+        auto* exit = new QPushButton(QStringLiteral("Abbrechen"), &dialog);
+        for (QWidget* w : std::initializer_list<QWidget*>{check, back, next, exit})
+            layout->addWidget(w);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.Case;
+        back->setFocus();
+        next->setText(QString::fromUtf8(c.NewCaption));
+        if (c.DrawnFirst)
+            QApplication::processEvents();
+        QTest::keyClick(back, c.Letter, Qt::AltModifier);
+        // A letter presses its button as a click does: down at once, released a moment later.
+        EXPECT_TRUE(next->isDown()) << c.Case << ": Alt+" << QKeySequence(c.Letter).toString().toStdString() << " did not press \""
+                              << next->text().toStdString() << '"';
+        const QChar letter = MarkedLetter(next->text());
+        QList<QChar> others;
+        for (QAbstractButton* other : std::initializer_list<QAbstractButton*>{check, back, exit})
+            others << MarkedLetter(other->text());
+        EXPECT_FALSE(letter.isNull() || others.contains(letter) || others.contains(QChar())) << c.Case << ": " << next->text().toStdString();
+        EXPECT_EQ(check->text(), QStringLiteral("&Alle Räume")) << c.Case << ": the check box lost its letter";
+    }
+}
+
 // A modal dialog, closed by Esc or by its button, gives the focus back to the button that opened
 // it, also when the dialog's work hid and showed that button meanwhile (the window then keeps the
 // focus on whatever came after it: a logo); what the caller focuses after the dialog still wins.

@@ -69,18 +69,20 @@ TEST(FormMeldungI18N, PanelsButtonsAndPicturesFollowTheKind)
         SCOPED_TRACE(c.Panel);
         TFormMeldungI18N form;
         form.PrepareMessageDialog(Request(c.Kind));
-        form.show();
-        for (const char* panel : {"PanelMeldung", "PanelJaNein"})
-            EXPECT_EQ(Child<QWidget>(form, panel)->isVisible(), QString::fromLatin1(panel) == QLatin1String(c.Panel)) << panel;
-        for (const char* image : {"PanelMeldungImage", "PanelJaNeinImage", "PanelStopImage"})
-            EXPECT_EQ(Child<QWidget>(form, image)->isVisible(), QString::fromLatin1(image) == QLatin1String(c.Image)) << image;
-        EXPECT_TRUE(Child<QWidget>(form, "Panel3")->isVisible());
+        // The captions the form gives, read before it shows: the program's keyboard rules, where
+        // another test installed them, letter every shown dialog's buttons.
         if (c.Buttons[1]) {
             EXPECT_EQ(Child<QPushButton>(form, "FBtnJa")->text(), QString::fromUtf8(c.Buttons[0]));
             EXPECT_EQ(Child<QPushButton>(form, "FBtnNein")->text(), QString::fromUtf8(c.Buttons[1]));
         } else {
             EXPECT_EQ(Child<QPushButton>(form, "FBtnOK")->text(), QString::fromUtf8(c.Buttons[0]));
         }
+        form.show();
+        for (const char* panel : {"PanelMeldung", "PanelJaNein"})
+            EXPECT_EQ(Child<QWidget>(form, panel)->isVisible(), QString::fromLatin1(panel) == QLatin1String(c.Panel)) << panel;
+        for (const char* image : {"PanelMeldungImage", "PanelJaNeinImage", "PanelStopImage"})
+            EXPECT_EQ(Child<QWidget>(form, image)->isVisible(), QString::fromLatin1(image) == QLatin1String(c.Image)) << image;
+        EXPECT_TRUE(Child<QWidget>(form, "Panel3")->isVisible());
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Titel"));
         EXPECT_EQ(Child<QLabel>(form, "lblMeldungtxt")->text(), QStringLiteral("Text"));
     }

@@ -531,6 +531,34 @@ TEST_F(ElementGridSecond, TabAndShiftTabStopOnlyOnCellsThatTakeInput)
     }
 }
 
+// Tab through two rows of different kinds, from the cells and from the editors it opens, stops only
+// where the row takes input (never on a deduction, an area, a loss or the number of the next row,
+// nor on the orientation of a ceiling), and goes on into the next row.
+TEST_F(ElementGridSecond, TabThroughRowsOfDifferentKindsStopsOnlyOnCellsThatTakeInput)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkDE);
+    ASSERT_EQ(Grid->model()->rowCount(), 2);
+    Grid->setFocus();
+    Grid->setCurrentIndex(Grid->model()->index(0, TfraTabellen::colCalcBauteilTyp));
+    QStringList wrong;
+    QSet<int> rows;
+    int editors = 0;
+    for (int i = 0; i < 24; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QModelIndex at = Grid->currentIndex();
+        rows << at.row();
+        if (QApplication::focusWidget() != Grid)
+            ++editors;
+        if (!ElementPage()->CellEditable(at.row(), at.column()) || Grid->isColumnHidden(at.column()))
+            wrong << QStringLiteral("row %1, column %2").arg(at.row()).arg(at.column());
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << "Tab stopped where nothing is typed or chosen: " << wrong.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(rows.contains(1)) << "Tab did not go on into the next row";
+    EXPECT_GT(editors, 0) << "no editor opened on the way";
+}
+
 // Shift+F10 and the menu key open the grid's own menu at the current cell, also from an open cell
 // editor (whose text menu would offer no element command).
 TEST_F(ElementGridSecond, ShiftF10AndTheMenuKeyOpenTheGridsMenuAtTheCurrentCell)
