@@ -223,10 +223,6 @@ void TFlowController::GoForward()
             if (TTreeNode* next = TTFraTreeView1::NextNode(selected)) {
                 FTree.SelectNode(next);
                 LetPendingMessagesThrough();
-            } else if (currentTab == FForm.tabHeizkoerper) {
-                // The tree's last radiator group: the button reads "fertig" and finishes the entry
-                // there; a room made here would be an empty one that fails the circuit's calculation.
-                LogLine(4, environment::lkInfo, QStringLiteral("GoForward: last node, entry finished"));
             } else {
                 QTreeWidgetItem* parent = selected->parent();
                 const TNodeObject grand = TreeNodeObject(parent->parent());

@@ -743,36 +743,6 @@ TEST_F(MainWizard, NextButtonFinishesOnlyOnTheLastNodeWhenTheStepLeavesTheTab)
     EXPECT_FALSE(previous->isHidden());
 }
 
-// "fertig" on the radiator page of the tree's last node finishes the entry, pressed by the mouse, Space
-// or Enter: no room is made (an empty one would fail the circuit), the radiators stay shown.
-TEST_F(MainWizard, FertigOnTheLastRadiatorPageMakesNoRoom)
-{
-    const QString file = MakeProjectFile(QStringLiteral("Fertig"), {{0}});
-    StartForm();
-    TTestInsertCommands insert(*Form);
-    Form->SetInsertCommands(&insert);
-    Form->OpenProject(file);
-    TTreeNode* last = Form->TreeFrame()->RootNode();
-    while (TTreeNode* n = TTFraTreeView1::NextNode(last))
-        last = n;
-    auto* next = Form->findChild<QPushButton*>(QStringLiteral("btnNext"));
-    for (const char* way : {"click", "Space", "Enter"}) {
-        ClickNode(last);
-        ASSERT_EQ(ActiveTabName(), QStringLiteral("tabHeizkoerper")) << way;
-        ASSERT_EQ(next->text(), environment::GetText(2622)) << way;
-        if (QLatin1String(way) == QLatin1String("click")) {
-            ClickButton("btnNext");
-        } else {
-            next->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(next, QLatin1String(way) == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
-            QApplication::processEvents();
-        }
-        EXPECT_TRUE(insert.Made.empty()) << way << ": a room was made";
-        EXPECT_EQ(Form->TreeFrame()->Selected(), last) << way;
-        EXPECT_EQ(ActiveTabName(), QStringLiteral("tabHeizkoerper")) << way;
-    }
-}
-
 TEST_F(MainWizard, TabClickMovesTheSelectionToAFittingNode)
 {
     const QString file = MakeProjectFile(QStringLiteral("Reiter"), {{1, 1}});
