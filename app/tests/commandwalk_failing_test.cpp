@@ -213,6 +213,7 @@ TEST_F(CommandWalkFailing, ANewCircuitWithoutAPumpChosenFailsAsEveryCircuitTooWe
             EXPECT_FALSE(aboutThePump && m->GetKind() != calc::mkFehler) << "the pump's finding is an error: " << m->GetText().toStdString();
         }
         const QString valves = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+        testsupport::SavePicture(*Form, QStringLiteral("unserved_pump_valves_") + QString::fromLatin1(command));
         EXPECT_TRUE(valves.contains(noHead.left(40))) << valves.toStdString();
         ASSERT_GT(circuit->Volumenstrom, 0.0);
         for (const QString& line : valves.split(QLatin1Char('\n')))
