@@ -213,17 +213,12 @@ bool ApplyPump(TModelVirCircuit& circuit, TCalcContext& context)
             circuit.AvailablePressure = circuit.PumpHeadDesign;
         }
         circuit.Foerderhoehe = circuit.AvailablePressure;
-        // A range that ends below the head fails the circuit as a stage pump does: valves preset
-        // for a head the pump never delivers are no result. A curve without a head at the flow was
-        // told by the pump's evaluation as a warning, and the circuit is still balanced.
-        if (hi > 0.0 && hi < circuit.AvailablePressure) {
+        // A range that ends below the head (also one of 0 to 0: no curve, no head at the flow)
+        // fails the circuit as a stage pump does: valves preset for a head the pump never
+        // delivers are no result.
+        if (hi < circuit.AvailablePressure) {
             Block(circuit, context, RangeTooSmallText(NeededHead(circuit, hi, circuit.AvailablePressure)), pumpPage);
             return false;
-        }
-        if (hi < circuit.AvailablePressure) {
-            const QString text = RangeTooSmallText(circuit.AvailablePressure);
-            CalcLog(3, lkWarning, text);
-            Warn(circuit, text);
         }
     }
     if (circuit.HasDDR) {

@@ -123,15 +123,14 @@ void TPumpStageEvaluator::EvaluatePumpStages(TModelVirCircuit& circuit, TPumpSta
                                                             mkFehler, PumpPage));
             circuit.State = stError;
         }
-        // A pump that does not reach the circuit's flow is told as a warning: the circuit is still
-        // balanced and preset, and the user checks the pump. A range whose minimum lies above its
-        // maximum is an error of the curve itself.
+        // A pump that gives no head at the circuit's flow (also one without a curve, range 0 to 0)
+        // cannot serve the circuit: valves preset for a head it never delivers are no result.
         if (std::fabs(circuit.PumpControlledTo) < NoHeadTolerance && !IsFirstBuilding(circuit)) {
             circuit.Messages().Add(TMeldung::CreateWithPage(
                 CircuitPrefix(circuit) + environment::GetText(txtNoHeadAtFlow) +
                     QStringLiteral(" %1 l/h. ").arg(qRound64(q * 1000.0)) + environment::GetText(txtCheckPump),
-                mkWarnung, PumpPage));
-            circuit.State = std::max(circuit.State, static_cast<unsigned char>(stWarning));
+                mkFehler, PumpPage));
+            circuit.State = stError;
         }
         return;
     }

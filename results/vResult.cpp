@@ -613,8 +613,11 @@ QString TFrmResult::ShapeOf(const TModelVirCore& object)
     if (!building)
         return object.GetGuid().ToString();
     QString shape = building->GetGuid().ToString();
+    // Each circuit's outcome serial: a page made before a later run (a printout's, another
+    // command's) is older than the file and never stays.
     for (TModelVirCore* c : building->Circuits()) {
-        shape += QStringLiteral("|K") + c->GetGuid().ToString();
+        shape += QStringLiteral("|K") + c->GetGuid().ToString() + QLatin1Char('#') +
+                 QString::number(static_cast<TModelVirCircuit*>(c)->OutcomeSerial());
         for (TModelVirCore* r : static_cast<TModelVirCircuit*>(c)->Rooms()) {
             shape += QStringLiteral("|R") + r->GetGuid().ToString();
             for (TModelVirCore* radiator : static_cast<TModelVirRoom*>(r)->Radiators())

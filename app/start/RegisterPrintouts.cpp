@@ -1,11 +1,13 @@
 #include "RegisterPrintouts.h"
 
 #include "BoilerSheet.h"
+#include "CalcCommands.h"
 #include "CalcMessages.h"
 #include "CalcRefusal.h"
 #include "Main.h"
 #include "PrintEngine.h"
 #include "PrintFunc.h"
+#include "fraTreeView.h"
 #include "QNSettings.h"
 #include "MainPages.h"
 #include "PageControl.h"
@@ -84,11 +86,21 @@ void TellNotPrinted(const TModelVirBuilding& building)
         environment::TextOrFallback(txtSeeResultPage, "Die Meldungen der Berechnung stehen auf der Ergebnisseite.")));
 }
 
-// The printout's run replaced the results a result page may show: the next visit of the result tab
-// calculates and shows the new ones, and a result page in front shows them once the printout is drawn.
-void ShowNewResults(TVireltoMainForm& form)
+// The printout's run replaced the results a result page may show: the page of the selection is
+// made again from them, now when it is in front, else on the next visit of the result tab. It is
+// not calculated again: a circuit calculated on its own may come to other numbers than the run of
+// its whole building (the common flow temperature), and the page would disagree with the printout.
+void ShowNewResults(TVireltoMainForm& form, TModelVirBuilding* building)
 {
-    mainwindow::ResetLastCalculated();
+    mainwindow::TTreeNode* selected = form.TreeFrame() ? form.TreeFrame()->Selected() : nullptr;
+    calc::TModelVirCore* shown =
+        selected ? mainwindow::ResultObjectOfSelection(selected->Object(), mainwindow::TreeNodeObject(selected->parent()).Model)
+                 : nullptr;
+    auto* circuit = dynamic_cast<TModelVirCircuit*>(shown);
+    if (circuit && circuit->Building == building)
+        mainwindow::QNWriteString(QStringLiteral("Calc"), QStringLiteral("Lastcircuit"), circuit->GetGuid().ToString());
+    else if (shown != building)
+        mainwindow::ResetLastCalculated();
     if (form.MainPageControl()->ActivePage() != form.tabResults)
         return;
     if (mainwindow::IMainPage* page = form.Page(mainwindow::TPageSlot::Results))
@@ -112,7 +124,7 @@ void CalcAndPrint(TVireltoMainForm& form, TModelVirBuilding* building, const std
                 return;
             }
             print();
-            ShowNewResults(form);
+            ShowNewResults(form, building);
         });
     } catch (...) {
         form.ShowResults = true;

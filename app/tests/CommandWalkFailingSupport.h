@@ -23,7 +23,9 @@
 #include "modCatalogFamilies.h"
 #include "vSanierungAssistent.h"
 
+#include "CalcDriver.h"
 #include "HydraulicBalancing.h"
+#include "PumpStages.h"
 
 #include "BuildingCopy.h"
 #include "HtmlOutput.h"
@@ -33,6 +35,7 @@
 #include "Numbers.h"
 #include "modPlant.h"
 #include "modVirRadiator.h"
+#include "modVirRoom.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,18 +129,26 @@ inline QStringList VariantLines(calc::TModelVirBuilding& variant, const std::fun
     return all;
 }
 
-// Controlled pumps whose curves the file no longer holds: no head at the circuits' flow, which the
-// run tells as a warning.
-inline void ControlledPumpsWithoutCurves(calc::TModelVirBuilding& variant)
+// Controlled pumps whose range begins above the head the circuits need (600 to 800 mbar at any
+// flow): the valves get the range's minimum, which the run tells as a warning.
+inline void ControlledPumpsAboveTheHead(calc::TModelVirBuilding& variant)
 {
     for (calc::TModelVirCore* o : variant.Circuits()) {
         auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
         circuit->HasPump = circuit->IsPumpControlled = true;
+        circuit->IsProduced = false;
         ASSERT_TRUE(circuit->Save(false));
         QSqlQuery q(circuit->Project->Database());
         ASSERT_TRUE(q.prepare(QStringLiteral("delete from Kennlinien where CircuitUUID = ?")));
         q.addBindValue(calc::SqlGuid(circuit->GetGuid()));
         ASSERT_TRUE(q.exec());
+        for (const double flow : {0.0, 20.0}) {
+            ASSERT_TRUE(q.prepare(QStringLiteral("insert into Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2) "
+                                                 "values (?, -1, ?, 6.0, 8.0)")));
+            q.addBindValue(calc::SqlGuid(circuit->GetGuid()));
+            q.addBindValue(flow);
+            ASSERT_TRUE(q.exec());
+        }
     }
 }
 
@@ -813,6 +824,80 @@ protected:
             EXPECT_EQ(evaluated, expectedRows) << at << ": the renovation evaluation";
             all << expected;
         }
+        return all;
+    }
+
+    // A new circuit of the variant as the command makes it, its pump left as it comes (no pump
+    // chosen: a controlled one without a curve, range 0 to 0), a strand of 30 m and three rooms of
+    // which one has a cast radiator 600/160/6; saved, the tree made again.
+    calc::TModelVirCircuit* NewCircuitWithoutAPump(calc::TModelVirBuilding& variant)
+    {
+        ClickNode(Form->TreeFrame()->FindNode(&variant));
+        const int before = variant.Circuits().Count();
+        Run("acRegelgruppeEinfuegen");
+        QApplication::processEvents();
+        EXPECT_EQ(variant.Circuits().Count(), before + 1);
+        if (variant.Circuits().Count() != before + 1)
+            return nullptr;
+        auto* circuit = variant.Circuits().Item<calc::TModelVirCircuit>(before);
+        circuit->MaxLaenge = 30;
+        EXPECT_TRUE(circuit->Save(false));
+        calc::TModelVirProject* project = calc::CurrentProject();
+        for (int i = 0; i < 3; ++i) {
+            auto* room = project->NewOwned<calc::TModelVirRoom>();
+            room->AddToCircuit(circuit);
+            room->Name = QStringLiteral("Raum %1").arg(i + 1);
+            room->Beheizt = true;
+            room->NormHeizlast = i == 0 ? 200.0 : 0.0;
+            EXPECT_TRUE(room->Insert());
+            if (i != 0)
+                continue;
+            auto* radiator = project->NewOwned<calc::TModelVirRadiator>();
+            radiator->AddToRoom(room);
+            radiator->RadiatorType = calc::rtCast;
+            radiator->Hoehe = 600;
+            radiator->Tiefe = 160;
+            radiator->Gliedanzahl = 6;
+            EXPECT_TRUE(radiator->Insert());
+            radiator->LookupRatedOutput(true);
+            EXPECT_GT(radiator->NormLeistung75_65_20, 0.0);
+            EXPECT_TRUE(radiator->Save(false));
+        }
+        Form->TreeFrame()->BuildTree(project);
+        return circuit;
+    }
+
+    // A pump curve for the circuit's controlled pump: 10 to 800 mbar at any flow.
+    static void GiveAControlledCurve(calc::TModelVirCircuit& circuit)
+    {
+        circuit.HasPump = circuit.IsPumpControlled = true;
+        circuit.IsProduced = false;
+        ASSERT_TRUE(circuit.Save(false));
+        QSqlQuery q(circuit.Project->Database());
+        for (const double flow : {0.0, 20.0}) {
+            ASSERT_TRUE(q.prepare(QStringLiteral("insert into Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2) "
+                                                 "values (?, -1, ?, 0.1, 8.0)")));
+            q.addBindValue(calc::SqlGuid(circuit.GetGuid()));
+            q.addBindValue(flow);
+            ASSERT_TRUE(q.exec());
+        }
+    }
+
+    // Every number and message a calculation leaves on the circuit and its radiators, as text.
+    static QStringList RunResults(const calc::TModelVirCircuit& circuit)
+    {
+        const auto n = [](double v) { return QString::number(v, 'g', 12); };
+        QStringList all{QStringLiteral("state %1").arg(circuit.State),
+                        QStringLiteral("flow %1/%2 °C, %3 m3/h").arg(n(circuit.VorlaufTemperatur), n(circuit.RuecklaufTemperatur),
+                                                                   n(circuit.Volumenstrom)),
+                        QStringLiteral("head %1 design %2 available %3 stage %4 range %5..%6 fittings %7")
+                            .arg(n(circuit.Foerderhoehe), n(circuit.PumpHeadDesign), n(circuit.AvailablePressure), circuit.PumpStage,
+                                 n(circuit.PumpControlledFrom), n(circuit.PumpControlledTo), n(circuit.SonderEinb))};
+        for (const calc::TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
+            all << QStringLiteral("radiator %1: %2/%3 °C, %4 m3/h, kv %5, dp %6, %7")
+                       .arg(r->Name, n(r->VorlaufTemperatur), n(r->RuecklaufTemperatur), n(r->VolumeFlow), n(r->RequiredKv),
+                            n(r->ValveDifferentialPressure), r->PresettingText);
+        all << MessageLines(circuit);
         return all;
     }
 

@@ -10,6 +10,7 @@
 #include "../../print/tests/PrintedPdfSupport.h"
 
 #include "BoilerSheet.h"
+#include "CalcSql.h"
 #include "CalcDriver.h"
 #include "PagePlayer.h"
 #include "PrintCanvas.h"
@@ -24,6 +25,8 @@
 #include "modVirCircuit.h"
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
+
+#include <QSqlQuery>
 #include "NumEdit.h"
 #include "vStart.h"
 
@@ -138,6 +141,22 @@ protected:
             ADD_FAILURE() << texts.join(QStringLiteral(" | ")).toStdString();
         }
         ASSERT_EQ(outcome, calc::TCalcOutcome::Done);
+        // The variant's circuits get a controlled pump with a curve (10 to 800 mbar): a pump never
+        // chosen serves no circuit of a variant.
+        for (calc::TModelVirCore* c : variant->Circuits()) {
+            auto* circuit = static_cast<calc::TModelVirCircuit*>(c);
+            circuit->HasPump = circuit->IsPumpControlled = true;
+            circuit->IsProduced = false;
+            ASSERT_TRUE(circuit->Save(false));
+            QSqlQuery q(project->Database());
+            for (const double flow : {0.0, 20.0}) {
+                ASSERT_TRUE(q.prepare(QStringLiteral("insert into Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2) "
+                                                     "values (?, -1, ?, 0.1, 8.0)")));
+                q.addBindValue(calc::SqlGuid(circuit->GetGuid()));
+                q.addBindValue(flow);
+                ASSERT_TRUE(q.exec());
+            }
+        }
         ASSERT_EQ(driver.CalcBuilding(*variant), calc::TCalcOutcome::Done);
     }
 

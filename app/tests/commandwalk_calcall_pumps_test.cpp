@@ -13,7 +13,7 @@ namespace {
 
 using CommandWalkCalcAllPumps = TCommandWalk;
 
-TEST_F(CommandWalkCalcAllPumps, AfterARunWhosePumpsFallShortEveryIconStaysAWarning)
+TEST_F(CommandWalkCalcAllPumps, AfterARunWhosePumpsFallShortEveryIconStaysAnError)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
     calc::TModelVirBuilding* variant = MakeVariant();
@@ -34,9 +34,9 @@ TEST_F(CommandWalkCalcAllPumps, AfterARunWhosePumpsFallShortEveryIconStaysAWarni
     Form->CalcError = false;
     Run("acCalcAll");
     QApplication::processEvents();
-    EXPECT_FALSE(Form->CalcError) << "a warning does not stop the run";
+    EXPECT_TRUE(Form->CalcError) << "a pump that cannot serve its circuit fails the run";
     for (calc::TModelVirCore* o : variant->Circuits())
-        EXPECT_EQ(static_cast<calc::TModelVirCircuit*>(o)->CalculationState(), calc::stWarning) << o->Name.toStdString();
+        EXPECT_EQ(static_cast<calc::TModelVirCircuit*>(o)->CalculationState(), calc::stError) << o->Name.toStdString();
     WalkAfter(QStringLiteral("calculate all circuits, pumps without a curve"));
 }
 

@@ -181,6 +181,160 @@ TEST_F(CommandWalkFailing, ACircuitWithoutRadiatorsIsNeverShownAsAResult)
     WalkFailing(ACircuitWithoutRadiators, QStringLiteral("circuit without radiators"), false);
 }
 
+// A new circuit whose pump was never chosen (a controlled pump of range 0 to 0) cannot be served:
+// "Alle Heizkreise berechnen" and "Heizkreis berechnen" alike fail it, its icon is the error's, the
+// pump's findings are errors, its valve page shows no flow of the attempt but in the message that
+// names it, and the printout refuses the variant.
+TEST_F(CommandWalkFailing, ANewCircuitWithoutAPumpChosenFailsAsEveryCircuitTooWeakForItsHeadDoes)
+{
+    const QString noHead = environment::GetText(5927).trimmed();
+    ASSERT_FALSE(noHead.isEmpty());
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    calc::TModelVirCircuit* circuit = NewCircuitWithoutAPump(*variant);
+    ASSERT_NE(circuit, nullptr);
+    ASSERT_TRUE(circuit->HasPump && circuit->IsPumpControlled && !circuit->IsProduced);
+    ASSERT_EQ(circuit->PumpControlledTo, 0.0);
+    for (const char* command : {"acCalcAll", "acCalcCircuit"}) {
+        SCOPED_TRACE(command);
+        ClickNode(Form->TreeFrame()->FindNode(circuit));
+        Run(command);
+        QApplication::processEvents();
+        EXPECT_EQ(circuit->State, calc::stError);
+        EXPECT_TRUE(circuit->ResultFailed());
+        EXPECT_EQ(Form->TreeFrame()->FindNode(circuit)->StateIndex(), mainwindow::StateImageIndex(calc::stError));
+        const QStringList errors = OwnErrors(*circuit);
+        EXPECT_TRUE(std::any_of(errors.cbegin(), errors.cend(), [&noHead](const QString& e) { return e.contains(noHead); }))
+            << errors.join(QLatin1Char('\n')).toStdString();
+        for (int i = 0; i < circuit->Messages().Count(); ++i) {
+            const calc::TMeldung* m = circuit->Messages().GetItem(i);
+            const bool aboutThePump = m->GetText().contains(noHead) || m->GetText().contains(environment::GetText(6063).trimmed());
+            EXPECT_FALSE(aboutThePump && m->GetKind() != calc::mkFehler) << "the pump's finding is an error: " << m->GetText().toStdString();
+        }
+        const QString valves = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+        testsupport::SavePicture(*Form, QStringLiteral("unserved_pump_valves_") + QString::fromLatin1(command));
+        EXPECT_TRUE(valves.contains(noHead.left(40))) << valves.toStdString();
+        ASSERT_GT(circuit->Volumenstrom, 0.0);
+        for (const QString& line : valves.split(QLatin1Char('\n')))
+            EXPECT_FALSE(line.contains(Liters(circuit->Volumenstrom)) && !line.contains(noHead))
+                << "the attempt's flow shown as a result: " << line.toStdString() << "\n" << valves.toStdString();
+        ClickNode(Form->TreeFrame()->FindNode(circuit));
+        Dialogs.Requests.clear();
+        Printed.clear();
+        Run("FileDruck2");
+        QApplication::processEvents();
+        EXPECT_TRUE(Printed.isEmpty());
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Es wird nichts gedruckt"))) << Dialogs.Requests[0].Msg.toStdString();
+        EXPECT_TRUE(Dialogs.Requests[0].Msg.contains(noHead.left(40))) << Dialogs.Requests[0].Msg.toStdString();
+    }
+}
+
+// Each circuit of the variant, the example house's own, a new one without a pump chosen and a new
+// one with a controlled pump's curve, calculated on its own, then with its building, then again
+// each way: a run reads nothing an earlier run left, so the same way gives the same numbers.
+TEST_F(CommandWalkFailing, TheSameCircuitCalculatedTwiceTheSameWayGivesTheSameNumbers)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    ASSERT_NE(NewCircuitWithoutAPump(*variant), nullptr);
+    calc::TModelVirCircuit* served = NewCircuitWithoutAPump(*variant);
+    ASSERT_NE(served, nullptr);
+    GiveAControlledCurve(*served);
+    calc::TPumpStageEvaluator fromFile;
+    calc::TCalcContext context;
+    context.PumpStages = &fromFile;
+    calc::TCalcDriver driver(context);
+    std::vector<calc::TModelVirCircuit*> circuits;
+    for (calc::TModelVirCore* c : variant->Circuits())
+        circuits.push_back(static_cast<calc::TModelVirCircuit*>(c));
+    ASSERT_GE(circuits.size(), 3u);
+    QList<QStringList> alone, together;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < circuits.size(); ++i) {
+            (void)driver.CalcCircuit(*circuits[i]);
+            const QStringList numbers = RunResults(*circuits[i]);
+            if (round == 0)
+                alone << numbers;
+            else
+                EXPECT_EQ(numbers.join(QLatin1Char('\n')).toStdString(), alone[int(i)].join(QLatin1Char('\n')).toStdString())
+                    << "calculated alone again: " << circuits[i]->Name.toStdString();
+        }
+        (void)driver.CalcBuilding(*variant);
+        for (std::size_t i = 0; i < circuits.size(); ++i) {
+            const QStringList numbers = RunResults(*circuits[i]);
+            if (round == 0)
+                together << numbers;
+            else
+                EXPECT_EQ(numbers.join(QLatin1Char('\n')).toStdString(), together[int(i)].join(QLatin1Char('\n')).toStdString())
+                    << "calculated with its building again: " << circuits[i]->Name.toStdString();
+        }
+    }
+    EXPECT_EQ(circuits[circuits.size() - 2]->State, calc::stError) << "the circuit without a pump chosen";
+    EXPECT_NE(served->State, calc::stError) << "the circuit with a curve";
+}
+
+// A circuit's result page shows its own calculation; a printout calculates the whole building,
+// which gives the circuit the building's common flow temperature. The page shown then, and after
+// leaving and entering its tab, shows the printout's numbers, not a calculation of its own.
+TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsNumbersNotARunOfItsOwn)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    calc::TModelVirCircuit* circuit = NewCircuitWithoutAPump(*variant);
+    ASSERT_NE(circuit, nullptr);
+    GiveAControlledCurve(*circuit);
+    const calc::TModelVirRadiator* radiator = circuit->FirstRadiator();
+    ASSERT_NE(radiator, nullptr);
+    // The radiator's row on the valve page: its return temperature and its flow.
+    const auto row = [radiator] {
+        return QStringLiteral("%1\n%2\n|\n%3\n%4\n")
+            .arg(radiator->Name)
+            .arg(environment::Round(radiator->RuecklaufTemperatur))
+            .arg(environment::Round(radiator->VolumeFlow * 1000.0))
+            .arg(radiator->VentilHersteller);
+    };
+    const auto shows = [](const QString& page, const QString& cells) {
+        const QStringList parts = cells.split(QLatin1Char('|'));
+        return page.contains(parts[0]) && page.contains(parts[1]);
+    };
+    // The building's run as a printout makes it.
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    Run("acCalcAll");
+    QApplication::processEvents();
+    ASSERT_NE(circuit->State, calc::stError);
+    const QString withTheBuilding = row();
+
+    ClickNode(Form->TreeFrame()->FindNode(circuit));
+    Run("acCalcCircuit");
+    QApplication::processEvents();
+    ASSERT_NE(circuit->State, calc::stError);
+    ASSERT_NE(row(), withTheBuilding) << "the case needs a circuit the building's run gives other numbers";
+    const QString before = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+    ASSERT_TRUE(shows(before, row())) << row().toStdString() << "\n" << before.toStdString();
+
+    Printed.clear();
+    Run("FileDruck2");
+    QApplication::processEvents();
+    ASSERT_EQ(Printed.size(), 1) << "the printout's run";
+    EXPECT_EQ(row(), withTheBuilding) << "the printout's run is the building's";
+    auto* frame = Form->findChild<results::TFrmResult*>();
+    ASSERT_NE(frame, nullptr);
+    for (int i = 0; i < 1000 && !frame->IsSettled(); ++i)
+        QTest::qWait(10);
+    const QString inFront = frame->htmlVentile->toPlainText();
+    EXPECT_TRUE(shows(inFront, withTheBuilding)) << withTheBuilding.toStdString() << "\n" << inFront.toStdString();
+    EXPECT_EQ(row(), withTheBuilding) << "showing the page calculated nothing";
+    // Left and entered again.
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    const QString again = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+    EXPECT_TRUE(shows(again, withTheBuilding)) << withTheBuilding.toStdString() << "\n" << again.toStdString();
+    EXPECT_EQ(row(), withTheBuilding);
+}
+
 TEST_F(CommandWalkFailing, ASmallFittingsLossIsNeverShownAsAResultOfAnotherFlow)
 {
     WalkFailing(ASmallFitting, QStringLiteral("fitting of kv 0,8"), false);
@@ -364,7 +518,7 @@ TEST_F(CommandWalkFailingInputPages, ARadiatorWithoutASizeLeavesNoNumberOfItsRun
     WalkTheInputPages(ARadiatorWithoutASize, QStringLiteral("radiator without a size"));
 }
 
-// A run that only warned (controlled pumps without their curves), a typed edit of a circuit after it, and each of
+// A run that only warned (controlled pumps whose range begins above the head), a typed edit of a circuit after it, and each of
 // them left by a close and reopen: every circuit, its building and the project's node tell on
 // their icons and hints what the run found or that a new calculation waits, never the green of a
 // run that no longer stands.
@@ -373,7 +527,7 @@ TEST_F(CommandWalkFailing, TheTreeTellsAWarningRunAnEditAndAReopenOnEveryLevel)
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
     calc::TModelVirBuilding* variant = MakeVariant();
     ASSERT_NE(variant, nullptr);
-    ControlledPumpsWithoutCurves(*variant);
+    ControlledPumpsAboveTheHead(*variant);
     Form->TreeFrame()->BuildTree(calc::CurrentProject());
     ClickNode(Form->TreeFrame()->FindNode(variant));
     Run("acCalcAll");

@@ -399,6 +399,13 @@ TEST_F(KeyboardJob, AnInstallersWholeJob)
     PressIntoModal(Qt::Key_Space, {}, [](QWidget*) { Press(Qt::Key_Return); });
     ASSERT_TRUE(assistant->HeatPumpChosen) << "Enter chose no heat pump";
     for (int page = 0; page < 8 && assistant->PageContrSan->currentWidget() != assistant->tabHKUe; ++page) {
+        // The variant's circulation pump from the catalogue: a pump never chosen serves no circuit.
+        if (assistant->PageContrSan->currentWidget() == assistant->tabUP) {
+            TabToName(QStringLiteral("btnUPselect"));
+            PressIntoModal(Qt::Key_Space, {}, [](QWidget*) { Press(Qt::Key_Return); });
+            ASSERT_NE(assistant->PumpFromDialog, nullptr) << "Enter chose no circulation pump";
+            Log("circulation pump chosen");
+        }
         const int before = assistant->PageContrSan->currentIndex();
         TabToName(QStringLiteral("btnNextPage"));
         Press(Qt::Key_Space);

@@ -261,7 +261,7 @@ TEST_F(CircuitCalc, PumpStagesControllerAndOverflowValve)
         {"no stage enough", false, {20, 40, 60}, 0, 0, 0, false, 0, 0, stError, 100, "-", 5691},
         {"controlled above design", true, {}, 150, 300, 0, false, 0, 0, stWarning, 150, "-", 6270},
         {"controlled range too small", true, {}, 40, 80, 0, false, 0, 0, stError, 100, "-", 6063},
-        {"controlled without head at the flow", true, {}, 0, 0, 0, false, 0, 0, stWarning, 100, "-", 6063},
+        {"controlled without head at the flow", true, {}, 0, 0, 0, false, 0, 0, stError, 100, "-", 6063},
         {"overflow below design", true, {}, 40, 300, 90, false, 0, 0, stError, 100, "-", 5689},
         {"controller range below design", true, {}, 40, 300, 0, true, 30, 60, stOk, 60, "-", 6062},
     };
@@ -450,9 +450,12 @@ TEST_F(CircuitCalc, ACircuitEndingInErrorFailsTheRunThatCalculatedIt)
 {
     TModelVirBuilding* building = AddBuilding();
     AddPlant(building, 1, 90.0);
+    // Neither has a pump of its own (one without a curve would fail them both).
     TModelVirCircuit* good = NewCircuit(building);
+    good->HasPump = false;
     AddRoomWithRadiator(good, 40.0);
     TModelVirCircuit* bad = NewCircuit(building);
+    bad->HasPump = false;
     AddRoomWithRadiator(bad, 40.0);
     // A controller that holds 60 mbar, and a fitting that alone takes more.
     bad->HasDDR = true;
@@ -901,7 +904,7 @@ TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
     struct TCase {
         const char* Name;
         double PlantMaximum;
-        bool ControlledPumpWithoutCurve;
+        bool PumpAboveTheHead; // a controlled pump of 150 to 300 mbar for a head of 100: a warning
         bool EditedAfterTheRun;
         unsigned char Expected;
         double DistrictHeatReturn = 0.0; // the return the district heat takes at most (0: a boiler)
@@ -921,8 +924,10 @@ TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
             ASSERT_TRUE(plant->Save(false));
         }
         TModelVirCircuit* c = NewCircuit(building);
-        c->HasPump = k.ControlledPumpWithoutCurve;
-        c->IsPumpControlled = k.ControlledPumpWithoutCurve;
+        c->HasPump = k.PumpAboveTheHead;
+        c->IsPumpControlled = k.PumpAboveTheHead;
+        c->PumpControlledFrom = k.PumpAboveTheHead ? 150.0 : 0.0;
+        c->PumpControlledTo = k.PumpAboveTheHead ? 300.0 : 0.0;
         ASSERT_TRUE(c->Save(false));
         AddRoomWithRadiator(c, 40.0);
         TCalcDriver driver(Context);
@@ -976,9 +981,10 @@ TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
     }
 }
 
-TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowWarnsWhoeverStartsTheCalculation)
+TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowFailsTheCircuitWhoeverStartsTheCalculation)
 {
-    // A controlled pump without a curve in a building after the first: no head at the circuit's flow.
+    // A controlled pump without a curve in a building after the first: no head at the circuit's flow
+    // (its range reads 0 to 0), so nothing it could deliver is a result.
     TModelVirBuilding* variant = AddBuilding();
     AddPlant(variant, 1, 90.0);
     TModelVirCircuit* c = NewCircuit(variant);
@@ -999,15 +1005,15 @@ TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowWarnsWhoeverStartsTheCalculation)
         TCalcDriver driver(*context);
         for (const bool building : {false, true}) {
             const TCalcOutcome outcome = building ? driver.CalcBuilding(*variant) : driver.CalcCircuit(*c);
-            EXPECT_EQ(outcome, TCalcOutcome::Done) << (building ? "building" : "circuit");
-            EXPECT_EQ(c->State, stWarning);
-            EXPECT_TRUE(HasMessage(c->Messages(), message, mkWarnung));
-            ASSERT_NE(c->FirstRadiator(), nullptr);
-            EXPECT_FALSE(c->FirstRadiator()->PresettingText.isEmpty()) << "balanced and preset";
+            EXPECT_EQ(outcome, TCalcOutcome::Failed) << (building ? "building" : "circuit");
+            EXPECT_EQ(c->State, stError);
+            EXPECT_TRUE(HasMessage(c->Messages(), message, mkFehler));
+            EXPECT_FALSE(HasMessage(c->Messages(), message, mkWarnung));
+            EXPECT_TRUE(c->ResultFailed());
             // A check, as a click on the circuit's node runs it, keeps the run's outcome.
-            EXPECT_EQ(c->Check(), stWarning);
-            EXPECT_TRUE(HasMessage(c->Messages(), message, mkWarnung));
-            EXPECT_EQ(c->CalculationState(), stWarning);
+            EXPECT_EQ(c->Check(), stError);
+            EXPECT_TRUE(HasMessage(c->Messages(), message, mkFehler));
+            EXPECT_EQ(c->CalculationState(), stError);
         }
     }
     // An edit makes the outcome a thing of the past: the circuit no longer looks calculated, it
@@ -1074,6 +1080,8 @@ TEST_F(CircuitCalc, TheBuildingsFindingsOfTheRunOutliveAReCheckUntilAnEdit)
             ASSERT_TRUE(plant->Save(false));
         }
         TModelVirCircuit* c = NewCircuit(building);
+        c->HasPump = false; // one without a curve would fail the circuit before the plant's limits
+        ASSERT_TRUE(c->Save(false));
         AddRoomWithRadiator(c, k.Lmtd);
         TCalcContext context;
         TCalcDriver driver(context);

@@ -164,7 +164,7 @@ TEST_F(PumpStagesTest, ControlledPumpWithMinimumAboveMaximumIsAnError)
                            4));
 }
 
-TEST_F(PumpStagesTest, NoHeadAtTheFlowIsAWarningOutsideTheFirstBuilding)
+TEST_F(PumpStagesTest, NoHeadAtTheFlowFailsTheCircuitOutsideTheFirstBuilding)
 {
     TModelVirCircuit* first = NewCircuit();
     first->IsPumpControlled = true;
@@ -178,9 +178,9 @@ TEST_F(PumpStagesTest, NoHeadAtTheFlowIsAWarningOutsideTheFirstBuilding)
     c->Volumenstrom = 1.2345;
     AddPoint(c, true, 0.5, 2.0, 6.0); // the curve ends below the flow
     Evaluator.EvaluatePumpStages(*c, Heads);
-    EXPECT_EQ(c->State, stWarning);
+    EXPECT_EQ(c->State, stError);
     EXPECT_TRUE(HasMessage(c, environment::GetText(5927) + QStringLiteral(" 1235 l/h. ") + environment::GetText(5789), 4,
-                           mkWarnung));
+                           mkFehler));
     // The picture file's request belongs to the picture dialogs, not to the pump's message.
     for (int i = 0; i < c->Messages().Count(); ++i)
         EXPECT_FALSE(c->Messages().GetItem(i)->GetText().contains(environment::GetText(5791).trimmed()));

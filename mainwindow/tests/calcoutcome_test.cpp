@@ -83,9 +83,9 @@ protected:
     maintest::TRecordingPage*& Results = Pages[static_cast<int>(TPageSlot::Results)];
 };
 
-TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowWarnsAndEveryPageTellsTheSame)
+TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowFailsTheCircuitAndEveryPageTellsTheSame)
 {
-    // A controlled pump without a curve gives no head at the circuits' flow.
+    // A controlled pump without a curve gives no head at the circuits' flow (range 0 to 0).
     Open(90.0, [](TModelVirCircuit& c) {
         c.HasPump = true;
         c.IsPumpControlled = true;
@@ -96,14 +96,14 @@ TEST_F(CalcOutcome, APumpThatCannotDeliverTheFlowWarnsAndEveryPageTellsTheSame)
     Form->CalcError = false;
 
     Form->acCalcAllExecute();
-    EXPECT_FALSE(Form->CalcError) << "a warning does not stop the run";
-    ExpectToldEverywhere(message, calc::stWarning, "calculate all");
+    EXPECT_TRUE(Form->CalcError) << "a circuit in error fails the run";
+    ExpectToldEverywhere(message, calc::stError, "calculate all");
 
     Form->TreeFrame()->SelectObject(Circuits()[1]);
     Form->acCalcCircuitExecute();
     ASSERT_FALSE(Results->Shown.empty());
     EXPECT_EQ(Results->Shown.back().Model, Circuits()[1]);
-    ExpectToldEverywhere(message, calc::stWarning, "calculate one");
+    ExpectToldEverywhere(message, calc::stError, "calculate one");
 
     // An edit makes the outcome a thing of the past: the icon no longer shows the run's, it says a
     // new calculation waits, for each circuit of the building.
