@@ -8,6 +8,7 @@
 #include "modVirBauteilKatType.h"
 #include "modVirRoom.h"
 #include "modSanierung.h"
+#include "modVirProject.h"
 
 #include "ADOHelper.h"
 
