@@ -153,8 +153,6 @@ TModelVirBuilding* CopyBuilding(const TModelVirBuilding& source, TBuildingCopy k
     for (const TModelVirCore* o : source.Circuits())
         if (run.ok)
             CopyCircuit(run, *static_cast<const TModelVirCircuit*>(o), *building, whole);
-    if (run.ok && whole)
-        building->TakeRecalcMarkFrom(source);
     // The copied elements name the source's catalogue rows, which the source may change or delete.
     PointElementsAtOwnCatalogue(*building, catalogue);
     return run.ok ? building : nullptr;

@@ -9,9 +9,9 @@ class TModelVirRadiator;
 class TModelVirRoom;
 
 // What a building copy is for: a paste makes a whole copy, which holds everything its source holds
-// (its renovation presets, heat pump, link to its original, each circuit's stored outcome and the
-// building's needs-recalculation mark); the renovation assistant makes a new variant, whose presets,
-// heat pump and calculation are the assistant's own.
+// (its renovation presets, heat pump, link to its original, each circuit's stored outcome, so that
+// the paste's mark for a new calculation shows on circuits that were calculated); the renovation
+// assistant makes a new variant, whose presets, heat pump and calculation are the assistant's own.
 enum class TBuildingCopy { Whole, NewVariant };
 
 // The model's copy of a building inside its project: the building with its address and element

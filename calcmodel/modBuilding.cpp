@@ -351,14 +351,6 @@ void TModelVirBuilding::StoreRecalcMark(bool mark)
     }
 }
 
-void TModelVirBuilding::TakeRecalcMarkFrom(const TModelVirBuilding& source)
-{
-    UpdateRow(Project->Database(), "Gebaeude", {{"Neuberechnen", SqlBool(source.FRecalcStored)}}, {"UUID", SqlGuid(GetGuid())});
-    FRecalcStored = source.FRecalcStored;
-    FRecalcNeeded = source.FRecalcNeeded;
-    FRecalcFromFile = source.FRecalcFromFile;
-}
-
 void TModelVirBuilding::LoadRecalcMark()
 {
     // Read on its own: a file whose upgrade has not added the column yet loads without the mark.

@@ -55,9 +55,6 @@ public:
     // row stays marked in the file, where the circuits' outcomes are not kept.
     void MarkCalculated();
     unsigned char RecalcNeeded() const { return FRecalcNeeded; }
-    // The source's needs-recalculation mark, in memory and in this building's row: a whole copy
-    // waits for a calculation exactly where its source does. Errors of the statement reach the caller.
-    void TakeRecalcMarkFrom(const TModelVirBuilding& source);
     // The mark was read from the file and no calculation has run since: the outcome of the last run
     // is not known, only that it left something to calculate.
     bool RecalcMarkFromFile() const { return FRecalcFromFile; }

@@ -601,11 +601,8 @@ TModelVirCore* TTFraTreeView1::PasteObject(TModelVirCore* source, TModelVirRoom*
     }
     if (TModelVirProject* project = target->Project)
         calc::SaveOrRestore(*project, true); // refused (told): the project row as the file holds it
-    // A whole building holds what its source holds, the outcome of its calculation too; anything
-    // pasted into a building changes what that building's calculation gave.
-    if (!dynamic_cast<TModelVirBuilding*>(copy))
-        if (TModelVirBuilding* building = BuildingOf(copy ? copy : target))
-            building->SetRecalcNeeded(1);
+    if (TModelVirBuilding* building = BuildingOf(copy ? copy : target))
+        building->SetRecalcNeeded(1);
     return copy;
 }
 

@@ -1,12 +1,10 @@
 // A building copied and pasted through the tree holds everything its source holds: every row of every
 // table the building owns, its renovation presets and heat pump, the link to its original, and each
-// circuit's stored outcome, also after the project is opened again.
+// circuit's stored outcome (the paste then marks it for a new calculation), also after a reopen.
 #include "TreeCommandsTestSupport.h"
 
 #include "modSanierung.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -98,11 +96,12 @@ protected:
     static const std::vector<TOwned>& OwnedTables()
     {
         static const std::vector<TOwned> tables = {
-            {"Gebaeude", "UUID = '%2'", {"LfdNr", "GebaeudeNr", "OrdnungsNummer", "KurzBezeichnung", "UUID", "AdrID"}},
+            // The paste marks the copy for a new calculation (Neuberechnen), told on its own below.
+            {"Gebaeude", "UUID = '%2'", {"LfdNr", "GebaeudeNr", "OrdnungsNummer", "KurzBezeichnung", "UUID", "AdrID", "Neuberechnen"}},
             {"Contacts", "RecordID = %3", {"RecordID", "UUID"}},
             {"Anlage", "GebaeudeNr = %1", {"LfdNr", "GebaeudeNr", "UUID"}},
             {"SanierungVorgaben", "GebID = %1", {"LfdNr", "GebID", "UUID"}},
-            {"Regelgruppe", "GebaeudeNr = %1", {"lfdNr", "GebaeudeNr", "RegelgruppeNr", "UUID"}},
+            {"Regelgruppe", "GebaeudeNr = %1", {"lfdNr", "GebaeudeNr", "RegelgruppeNr", "UUID", "Neuberechnen"}},
             {"CircuitInstallation", "UUID in (%4)", {"UUID"}},
             {"KennlinienNamen", "CircuitUUID in (%4)", {"CircuitUUID"}},
             {"Kennlinien", "CircuitUUID in (%4)", {"CircuitUUID"}},
@@ -167,16 +166,6 @@ protected:
         }
         return rows;
     }
-
-    static QStringList RadiatorFindings(const calc::TModelVirCircuit& circuit)
-    {
-        QStringList texts;
-        const QJsonObject kept = circuit.KeptFindingsToJson();
-        for (const QJsonValue& finding : kept.value(QStringLiteral("messages")).toArray())
-            texts << finding.toArray().at(0).toString() + QLatin1Char('@')
-                         + (finding.toArray().size() == 5 ? finding.toArray().at(4).toString() : QString());
-        return texts;
-    }
 };
 
 } // namespace
@@ -209,8 +198,7 @@ TEST_F(TreeCopy, APastedVariantHoldsEveryRowOfEveryTableItsSourceOwnsAlsoAfterRe
     const std::map<QString, QStringList> source = OwnedRows(Db(), *variant);
     for (const auto& [table, rows] : source)
         ASSERT_FALSE(rows.isEmpty()) << table.toStdString() << ": the fixture must fill every owned table";
-    const auto* sourceCircuit = variant->Circuits().Item<calc::TModelVirCircuit>(0);
-    ASSERT_EQ(sourceCircuit->CalculationState(), calc::stWarning);
+    ASSERT_EQ(variant->Circuits().Item<calc::TModelVirCircuit>(0)->CalculationState(), calc::stWarning);
 
     RunPopupItem(Building(1), QStringLiteral("mbCopy"));
     RunPopupItem(Tree()->RootNode(), QStringLiteral("mbPaste"));
@@ -224,7 +212,9 @@ TEST_F(TreeCopy, APastedVariantHoldsEveryRowOfEveryTableItsSourceOwnsAlsoAfterRe
     // The source keeps its rows.
     EXPECT_EQ(OwnedRows(Db(), *BuildingAt(1)), source);
 
-    // In the window: the heat pump, the presets and the circuit's outcome, naming the copy's radiator.
+    // In the window: the heat pump, the presets and the link to the original. The copy is marked
+    // for a new calculation, and its circuit, calculated as its source was, shows that it waits for
+    // one (without its outcome it looked calculated and OK).
     const auto check = [](calc::TModelVirBuilding& b, const calc::TModelVirBuilding& from, const char* when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(b.hpGUID.ToString(), QString::fromLatin1(HeatPumpGuid));
@@ -235,20 +225,17 @@ TEST_F(TreeCopy, APastedVariantHoldsEveryRowOfEveryTableItsSourceOwnsAlsoAfterRe
         EXPECT_EQ(presets->Spreizung, 15.0);
         EXPECT_EQ(presets->HKTyp, 5);
         EXPECT_EQ(presets->KesselGUID.ToString(), QString::fromLatin1(HeatPumpGuid));
+        EXPECT_NE(b.RecalcNeeded(), 0);
         ASSERT_EQ(b.Circuits().Count(), 1);
         const auto* circuit = b.Circuits().Item<calc::TModelVirCircuit>(0);
-        EXPECT_EQ(circuit->CalculationState(), calc::stWarning);
-        EXPECT_FALSE(circuit->EditedSinceCalculation());
-        const auto* radiator = circuit->RadiatorByIndex(0);
-        ASSERT_NE(radiator, nullptr);
-        EXPECT_EQ(RadiatorFindings(*circuit), QStringList{QStringLiteral("Heizkörper zu klein@") + radiator->GetGuid().ToString()});
-        EXPECT_EQ(radiator->KeptCalculationState(), calc::stWarning);
+        EXPECT_TRUE(circuit->EditedSinceCalculation());
+        EXPECT_EQ(Column(calc::CurrentProject()->Database(),
+                         QStringLiteral("select Neuberechnen from Regelgruppe where UUID = '%1'").arg(circuit->GetGuid().ToString())),
+                  QStringList{QStringLiteral("-1")});
     };
     check(*copy, *BuildingAt(1), "pasted");
-    const auto circuitIcon = [this](int building) {
-        return Tree()->FindNode(BuildingAt(building)->Circuits().GetItem(0))->StateIndex();
-    };
-    EXPECT_EQ(circuitIcon(2), circuitIcon(1));
+    // The source stays calculated.
+    EXPECT_FALSE(BuildingAt(1)->Circuits().Item<calc::TModelVirCircuit>(0)->EditedSinceCalculation());
 
     const QString copyGuid = copy->GetGuid().ToString();
     Form->OpenProject(file);
@@ -256,6 +243,5 @@ TEST_F(TreeCopy, APastedVariantHoldsEveryRowOfEveryTableItsSourceOwnsAlsoAfterRe
     calc::TModelVirBuilding* reopened = BuildingAt(2);
     ASSERT_EQ(reopened->GetGuid().ToString(), copyGuid);
     check(*reopened, *BuildingAt(1), "reopened");
-    EXPECT_EQ(circuitIcon(2), circuitIcon(1));
     EXPECT_EQ(OwnedRows(Db(), *reopened), copied);
 }
