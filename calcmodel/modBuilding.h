@@ -99,8 +99,8 @@ public:
     QString EigenesBildPfad;
     int Baujahr = 0;
     TGuid hpGUID = TGuid::Zero();
-    // The heat pump the renovation assistant chose for this variant; in memory only, not owned, and
-    // not taken over by a copy of the building.
+    // The heat pump the renovation assistant chose for this variant; in memory only, not owned. A
+    // whole copy takes it over with hpGUID; a new variant gets the assistant's choice.
     catalog::TCatalogHeatPumpModel* HeatPump = nullptr;
 
 private:

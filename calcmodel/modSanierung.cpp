@@ -65,6 +65,22 @@ void TModelVirSanierung::AddToBuilding()
     SetGuid(TGuid::NewGuid());
 }
 
+TModelVirSanierung* TModelVirSanierung::CreateCopy(const TModelVirSanierung& source, TModelVirBuilding& target)
+{
+    auto* copy = target.Project->NewOwned<TModelVirSanierung>();
+    copy->TakeChoicesFrom(source);
+    copy->Building = &target;
+    copy->Number = target.Number;
+    copy->AddToBuilding();
+    copy->Name = source.Name;
+    return copy;
+}
+
+bool TModelVirSanierung::InsertUntold()
+{
+    return TryInsertRow("Sanierung.Insert", Project->Database(), "SanierungVorgaben", RowColumns(), {"UUID", SqlGuid(GetGuid())});
+}
+
 bool TModelVirSanierung::LoadByGuid(const TGuid& guid)
 {
     QSqlQuery q;
@@ -258,7 +274,7 @@ TModelVirBuilding* TModelVirSanierung::CreateVariantBuilding(TModelVirCore* sele
     TModelVirBuilding* variant = nullptr;
     TCreatedObjects made(*Project);
     if (!WriteOrDiscard(*Project, made, [&] {
-            variant = CopyBuilding(*source);
+            variant = CopyBuilding(*source, TBuildingCopy::NewVariant);
             if (!variant)
                 return false;
             variant->Sanierungsalternative = true;

@@ -36,6 +36,12 @@ public:
     void TakeChoicesFrom(const TModelVirSanierung& other);
     // For presets whose building is set: a new identity, joined to the building's preset list.
     void AddToBuilding();
+    // The source's choices for the target building (a whole copy of the source's building), with an
+    // identity of its own and joined to the target's preset list; not inserted.
+    static TModelVirSanierung* CreateCopy(const TModelVirSanierung& source, TModelVirBuilding& target);
+    // INSERT of the row as a copy of a building writes it: a refused row is logged and answers false,
+    // and the copy tells the user once.
+    [[nodiscard]] bool InsertUntold();
     // Writes the insulation, window and door presets into the variant's elements of storey 0.
     void ApplyToElements();
     // Makes the variant of the building the selected object belongs to (a project gives its first

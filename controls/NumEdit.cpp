@@ -303,6 +303,15 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         }
     };
     double current = FValue;
+    const QChar sep = DecimalSeparator();
+    // The zero an empty value shows is no part of the number being typed: wherever a click put the
+    // caret, the typing takes its place ("12,4" typed before "0,00" is 12,4, never 120,40).
+    if (s.ZeroShown && s.SelLength == 0 &&
+        ((c.isDigit() && code < 128) || (c == sep && FDecimals > 0) || (c == u'-' && FAllowNegative))) {
+        s.Text = c == sep ? QStringLiteral("0") : QString();
+        s.Caret = static_cast<int>(s.Text.size());
+        current = 0;
+    }
     if (s.SelLength > 0 && code != 13 && code != 27) {
         s.Text.remove(s.SelStart, s.SelLength);
         s.Caret = s.SelStart;
@@ -311,7 +320,6 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         // ("75" of 1975 typed over with "85" would stop at 195).
         current = valueOf(s.Text);
     }
-    const QChar sep = DecimalSeparator();
     const QString typed = QString(s.Text).insert(std::clamp(s.Caret, 0, int(s.Text.size())), c);
     // A refused character leaves the text as it was, its selection too: typed over a selected
     // value, a letter would otherwise empty the field and store 0. Each refusal says why.
@@ -363,8 +371,16 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
     } else if (c == sep && FDecimals > 0) {
         const int p = s.Text.indexOf(sep);
         if (p >= 0) {
-            if (s.Caret <= p) {
-                s.Caret = p + 1;
+            if (s.Caret == p) {
+                s.Caret = p + 1; // typed over: the comma stands where the user put it
+            } else if (s.Caret < p) {
+                // Digits lie between the caret and the comma: the comma the user meant is not the
+                // one the number has ("12,4" typed into 120 as 120,4). Refused, and its digits with it.
+                reject(environment::FormatText(environment::TextOrFallback(9883, "\"%s\": die Zahl hat schon ein "
+                                                                                 "Komma, ein zweites wurde nicht "
+                                                                                 "übernommen."),
+                                               typed, {}, {}));
+                r.SeparatorRefused = true;
             } else {
                 reject(environment::FormatText(environment::TextOrFallback(9883, "\"%s\": die Zahl hat schon ein "
                                                                                  "Komma, ein zweites wurde nicht "
@@ -423,6 +439,7 @@ QString TNumEditModel::InsertText(const QString& text, TEditState& state) const
                 return TooLargeMessage(typed, TypedMax);
             return TooManyPlacesMessage(typed, FIntegers, FDecimals);
         }
+        s.ZeroShown = false; // the zero the field showed has given way to the first character
         s.Caret = std::clamp(s.Caret, 0, int(s.Text.size()));
         s.Text.insert(s.Caret, c);
         s.Caret += 1;
@@ -466,6 +483,7 @@ void TNumEdit::SetBlankWhenZero(bool on)
 
 void TNumEdit::UpdateText()
 {
+    FTypedSinceShown = false;
     const QString text = FModel.FormatText(FFocused);
     if (text == this->text()) {
         TextChangedHandler(); // the text is set again, which the change handling follows
@@ -657,7 +675,10 @@ void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
     }
     EndRefusal();
     TEditState state = EditState();
+    state.ZeroShown = !FTypedSinceShown && FModel.Value() == 0 && text() == FModel.FormatText(true);
     const TNumKeyResult r = FModel.FilterChar(c, state, isReadOnly());
+    if (state.Text != text() || !r.Char.isNull())
+        FTypedSinceShown = true;
     if (state.Text != text())
         setText(state.Text);
     if (state.SelLength > 0)
@@ -693,12 +714,14 @@ void TNumEdit::PasteText(const QString& text)
     if (isReadOnly())
         return;
     TEditState state = EditState();
+    state.ZeroShown = !FTypedSinceShown && FModel.Value() == 0 && this->text() == FModel.FormatText(true);
     const QString refusal = FModel.InsertText(text, state);
     if (!refusal.isEmpty()) {
         Beep();
         environment::ShowWarningText(refusal);
         return;
     }
+    FTypedSinceShown = true;
     if (state.Text != this->text()) {
         setText(state.Text);
         setModified(true);

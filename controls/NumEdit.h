@@ -29,6 +29,9 @@ struct TEditState {
     int Caret = 0;
     int SelStart = 0;
     int SelLength = 0;
+    /// The text is the zero of an empty value as the field showed it, not typed since: a digit,
+    /// comma or minus typed at the caret takes its place (it is no part of the number being typed).
+    bool ZeroShown = false;
 };
 
 /// What became of a typed character.
@@ -207,6 +210,7 @@ private:
     bool FReformatting = false;
     double FValueBeforeReformat = 0;
     bool FRefusedTail = false; // digits typed now belong to a refused decimal part
+    bool FTypedSinceShown = false; // the text was typed into since the value was last shown
     std::function<QString(const QString&)> FCutTell; // set while digits typed on belong to a cut value
     QString FCutTyped;
     QLabel* FHint = nullptr;

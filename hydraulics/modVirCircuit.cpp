@@ -217,6 +217,8 @@ void TModelVirCircuit::CopyPumpCurves(const TModelVirCircuit& source, const TMod
                            "Stufe6, Stufe7, Stufe8, Volumenstrom FROM Kennlinien WHERE CircuitUUID = :Source"),
             {{"Target", SqlGuid(target.GetGuid())}, {"Source", SqlGuid(source.GetGuid())}});
     CalcLog(4, lkInfo, QStringLiteral("Action: Kopiere Daten aus der Tabelle KennlinienNamen"));
+    // The target's own header row, written as it was inserted, gives way to the source's: one row each.
+    ExecSql(db, QStringLiteral("DELETE FROM KennlinienNamen WHERE CircuitUUID = :Target"), {{"Target", SqlGuid(target.GetGuid())}});
     ExecSql(db,
             QStringLiteral("INSERT INTO KennlinienNamen (CircuitUUID, Fest, KennName, Modif, HerstellerID, HerstellerName, "
                            "EnergieLabel, Nennweite, MaxVolumenstrom, MinFoerdehoehe, MaxFoerdehoehe, ImageName) SELECT "

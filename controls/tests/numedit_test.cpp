@@ -161,7 +161,10 @@ TEST(NumEdit, CharacterFilter)
         {"minus not allowed", 12, 3, 2, false, QStringLiteral("12"), 1, 1, 0, u'-', QStringLiteral("12"), 1, false, true},
         {"plus removes the sign", -12, 3, 2, true, QStringLiteral("-12"), 0, 0, 0, u'+', QStringLiteral("12"), 0, false, false},
         {"plus without a sign", 12, 3, 2, true, QStringLiteral("12"), 0, 0, 0, u'+', QStringLiteral("12"), 0, false, true},
-        {"separator jumps", 12.5, 3, 2, true, QStringLiteral("12,5"), 1, 1, 0, u',', QStringLiteral("12,5"), 3, false, false},
+        {"separator jumps", 12.5, 3, 2, true, QStringLiteral("12,5"), 2, 2, 0, u',', QStringLiteral("12,5"), 3, false, false},
+        // A comma with digits before the number's own would join them on the integers ("12,4" typed
+        // into 120 as 120,4): refused.
+        {"separator before digits of the integers", 12.5, 3, 2, true, QStringLiteral("12,5"), 1, 1, 0, u',', QStringLiteral("12,5"), 1, false, true},
         {"second separator", 12.5, 3, 2, true, QStringLiteral("12,5"), 4, 4, 0, u',', QStringLiteral("12,5"), 4, false, true},
         {"separator typed", 12, 3, 2, true, QStringLiteral("12"), 2, 2, 0, u',', QStringLiteral("12"), 2, true, false},
         {"separator without decimals", 12, 3, 0, true, QStringLiteral("12"), 2, 2, 0, u',', QStringLiteral("12"), 2, false, true},
@@ -719,5 +722,98 @@ TEST(NumEditHint, StaysWholeOnTheScreenAtItsEdges)
         ASSERT_TRUE(hint && hint->isVisible());
         EXPECT_TRUE(room.contains(hint->frameGeometry())) << at.x() << ',' << at.y();
         EXPECT_FALSE(hint->frameGeometry().intersects(QRect(edit.mapToGlobal(QPoint(0, 0)), edit.size())));
+    }
+}
+
+// The zero of an empty value as the field shows it is no part of the number the user types: a digit,
+// comma or minus takes its place wherever the caret stands. Typed zeros are part of the number.
+TEST(NumEdit, TheZeroShownForAnEmptyValueGivesWayToTheTyping)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        const char* Name;
+        QString Text;
+        int Caret;
+        bool ZeroShown;
+        bool AllowNegative;
+        QChar Char;
+        QString TextBefore; // what the typed character is put into (at its end)
+        bool Typed;
+    } cases[] = {
+        {"digit before the zero", QStringLiteral("0,00"), 0, true, true, u'1', QString(), true},
+        {"digit in the decimals", QStringLiteral("0,00"), 4, true, true, u'5', QString(), true},
+        {"comma before the zero", QStringLiteral("0,00"), 0, true, true, u',', QStringLiteral("0"), true},
+        {"minus", QStringLiteral("0,00"), 1, true, true, u'-', QString(), true},
+        {"minus the field does not take", QStringLiteral("0,00"), 0, true, false, u'-', QStringLiteral("0,00"), false},
+        {"letter", QStringLiteral("0,00"), 0, true, true, u'a', QStringLiteral("0,00"), false},
+        {"typed zero", QStringLiteral("0,00"), 0, false, true, u'1', QStringLiteral("0,00"), true},
+    };
+    for (const auto& c : cases) {
+        TNumEditModel m;
+        m.SetIntegers(4);
+        m.SetAllowNegative(c.AllowNegative);
+        TEditState s{c.Text, c.Caret, c.Caret, 0, c.ZeroShown};
+        const TNumKeyResult r = m.FilterChar(c.Char, s, false);
+        EXPECT_EQ(s.Text, c.TextBefore) << c.Name;
+        EXPECT_EQ(!r.Char.isNull(), c.Typed) << c.Name;
+        if (c.Typed && c.ZeroShown) {
+            EXPECT_EQ(s.Caret, s.Text.size()) << c.Name;
+        }
+    }
+}
+
+// A room's new floor area, as a user types it: Tab into the field selects "0,00", a click into it
+// puts the caret before the zero, and "12,4" is typed: 12,4 is stored, with no hint. Into a value
+// the user typed, a comma before digits of the integers is refused and told, and the digits after
+// it with it: the field keeps what it showed, and no number the user did not type is stored.
+TEST(NumEdit, TypingAfterAClickIntoAFieldStoresOnlyTheNumberTyped)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        const char* Name;
+        double Value;     // before
+        int Caret;        // where the click put the caret (from the left)
+        const char* Typed;
+        double Stored;
+        const char* Shown;
+        const char* Hint; // part of it; empty: none
+    } cases[] = {
+        {"zero, click before it", 0, 0, "12,4", 12.4, "12,40", ""},
+        {"zero, click into its decimals", 0, 4, "12,4", 12.4, "12,40", ""},
+        {"zero, a minus", 0, 0, "-3,5", -3.5, "-3,50", ""},
+        {"120, click behind 12", 120, 2, ",4", 120, "120,00", "schon ein Komma"},
+        {"120, click before its comma", 120, 3, ",4", 120, "120,00", "passt nicht in dieses Feld"}, // its decimals are full
+    };
+    for (const auto& c : cases) {
+        environment::TRecordingMessageDialogs dialogs;
+        TTwoFields f;
+        ASSERT_TRUE(f.Active);
+        f.First->SetIntegers(4);
+        f.First->SetValue(c.Value);
+        f.Second->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.Second, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(f.First->hasFocus()) << c.Name;
+        ASSERT_TRUE(f.First->hasSelectedText()) << c.Name;
+        // The click into the field that has the focus: the caret where the user clicked.
+        QPoint at(0, f.First->height() / 2);
+        while (at.x() < f.First->width() && f.First->cursorPositionAt(at) != c.Caret)
+            at.rx() += 1;
+        f.First->setSelection(0, static_cast<int>(f.First->text().size()));
+        QTest::mouseClick(f.First, Qt::LeftButton, {}, at);
+        ASSERT_FALSE(f.First->hasSelectedText()) << c.Name;
+        ASSERT_EQ(f.First->cursorPosition(), c.Caret) << c.Name;
+        QTest::keyClicks(f.First, QString::fromUtf8(c.Typed));
+        EXPECT_DOUBLE_EQ(f.First->Value(), c.Stored) << c.Name;
+        const QLabel* hint = f.First->Hint();
+        if (*c.Hint) {
+            ASSERT_NE(hint, nullptr) << c.Name;
+            EXPECT_TRUE(hint->isVisible()) << c.Name;
+            EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Hint))) << hint->text().toStdString();
+        } else {
+            EXPECT_TRUE(!hint || !hint->isVisible()) << c.Name << ": " << hint->text().toStdString();
+        }
+        QTest::keyClick(f.First, Qt::Key_Tab);
+        EXPECT_EQ(f.First->text(), QString::fromUtf8(c.Shown)) << c.Name;
+        EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Name;
     }
 }

@@ -196,8 +196,10 @@ TEST_F(Circuit, CopyBringsSpecialFittingsAndPumpCurves)
     EXPECT_EQ(Count(QStringLiteral("Sondereinbauten where CircuitID = %1").arg(copy->Number)), 2);
     EXPECT_EQ(Count(QStringLiteral("Sondereinbauten where CircuitID = %1 and WMZ <> 0").arg(copy->Number)), 1);
     EXPECT_EQ(Count(QStringLiteral("Kennlinien") + Where(copy, "CircuitUUID")), 2);
-    // Insert wrote a header of its own; the copy adds the source's.
-    EXPECT_EQ(Count(QStringLiteral("KennlinienNamen") + Where(copy, "CircuitUUID") + QStringLiteral(" and KennName = 'Alpha'")), 2);
+    // The header Insert wrote gives way to the source's: the copy holds the source's rows, once.
+    EXPECT_EQ(Count(QStringLiteral("KennlinienNamen") + Where(source, "CircuitUUID")), 1);
+    EXPECT_EQ(Count(QStringLiteral("KennlinienNamen") + Where(copy, "CircuitUUID") + QStringLiteral(" and KennName = 'Alpha'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("KennlinienNamen") + Where(copy, "CircuitUUID")), 1);
 }
 
 TEST_F(Circuit, DeleteRemovesRowsRoomsAndRadiators)
