@@ -229,6 +229,8 @@ TEST_F(CircuitCalc, ARadiatorWithoutOutputHasItsOneMessageNamingRoomAndRadiator)
         texts << empty->Messages().GetItem(i)->GetText();
     EXPECT_EQ(texts.join(QLatin1Char('\n')).toStdString(),
               (QStringLiteral("Flur HK Flur: ") + environment::GetText(5712)).toStdString());
+    // The tree's tip of it tells the same words.
+    EXPECT_EQ(empty->LastMessageText, environment::GetText(5712));
 }
 
 TEST_F(CircuitCalc, ZeroVolumeFlowIsAnError)
