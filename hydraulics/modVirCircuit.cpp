@@ -480,6 +480,14 @@ bool TModelVirCircuit::Insert()
     return true;
 }
 
+void TModelVirCircuit::AwaitFirstCalculation()
+{
+    if (HasCalculationOutcome() || CalculationStarted)
+        return;
+    FEdited = true;
+    StoreOutcome(true, QString());
+}
+
 TSqlColumns TModelVirCircuit::GroupColumns() const
 {
     // A circuit without building keeps the numbers its row holds.
@@ -746,9 +754,9 @@ unsigned char TModelVirCircuit::Check()
         // The kept outcome may name a radiator whose size is since the original's again.
         ListRenovatedRadiators();
     } else if (FEdited || (!CalculationStarted && Building && Building->RecalcMarkFromFile())) {
-        // Edited since its last calculation, or opened again from a file that tells of the building's
-        // last run only that it left something to calculate (a file that keeps no circuit's
-        // outcome): until it is calculated the circuit does not look calculated.
+        // Edited since its last calculation or made and never calculated, or opened again from a file
+        // that tells of the building's last run only that it left something to calculate (a file that
+        // keeps no circuit's outcome): until it is calculated the circuit does not look calculated.
         AddCheckFinding(stWarning, environment::GetText(txtRecalcNeeded),
                         prefix + environment::GetText(txtRecalcNeeded), mkWarnung, pageGeneral, true);
         AwaitsCalculation = true;
@@ -818,7 +826,7 @@ void TModelVirCircuit::KeepCalculationOutcome()
 {
     ++FOutcomeSerial;
     KeepCalculationFindings();
-    FEdited = FCalculating = false;
+    FEdited = FCalculating = FFailedBeforeEdit = false;
     // The file keeps what the tree and the pages tell of the run: the circuit's own outcome always
     // (it says the circuit was calculated), a room's or radiator's only where the run found something,
     // also a note without a state of its own (a room whose radiators are too small tells it in its
@@ -858,8 +866,10 @@ void TModelVirCircuit::MarkEdited(bool edited)
     // calculation to be edited since: its checks tell what its inputs give.
     if (edited && (FCalculating || (!FEdited && !HasCalculationOutcome())))
         return;
-    if (edited)
+    if (edited) {
+        FFailedBeforeEdit = ResultFailed();
         ForgetCalculationOutcome();
+    }
     FEdited = edited;
     if (edited != FEditedStored)
         StoreOutcome(edited, QString());
@@ -892,6 +902,8 @@ void TModelVirCircuit::RestoreStoredOutcome(bool edited, const QString& outcome)
     FEdited = FEditedStored = edited;
     const QJsonObject stored = QJsonDocument::fromJson(outcome.toUtf8()).object();
     const QJsonObject own = stored.value(GetGuid().ToString()).toObject();
+    // The row keeps the last run's outcome beside the edit mark: a failed run stays one.
+    FFailedBeforeEdit = edited && own.value(QStringLiteral("state")).toInt() == stError;
     if (edited || own.isEmpty())
         return;
     RestoreCalculationFindings(own);

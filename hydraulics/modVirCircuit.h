@@ -104,10 +104,14 @@ public:
     // A calculation of this circuit began in this session: the building's mark read from the file no
     // longer stands for it.
     bool CalculationStarted = false;
-    // Its building was edited since the circuit's last calculation: what it shows is of before, and
-    // its check says it needs a new calculation (a circuit never calculated tells its inputs' state). The mark and the kept outcome are stored in the
+    // Its building was edited since the circuit's last calculation, or the user made the circuit
+    // and it was not calculated yet: what it shows is of before, and its check says it needs a
+    // calculation. The mark and the kept outcome are stored in the
     // circuit's row, so that a project opened again shows each circuit as it was left.
     bool EditedSinceCalculation() const { return FEdited; }
+    // A circuit the user made (new, pasted) waits for its first calculation straight away, as the
+    // building's mark tells once the project is opened again.
+    void AwaitFirstCalculation();
     void MarkEdited(bool edited);
     // A calculation of the circuit begins: neither the outcome nor the mark of before speak for it,
     // nor the working values of an earlier run (balanced flow temperature, resizing marks).
@@ -119,7 +123,8 @@ public:
     void RestoreStoredOutcome(bool edited, const QString& outcome);
     // No result to show: the last run, or the check, left the circuit in its error state. Its
     // numbers are those of an attempt, never shown as results nor counted in a total.
-    bool ResultFailed() const { return State == stError || CalculationState() == stError; }
+    // An edit makes a failed circuit out of date but never makes the failed run's numbers results.
+    bool ResultFailed() const { return State == stError || CalculationState() == stError || (FEdited && FFailedBeforeEdit); }
 
     // Makes a fresh circuit a member of the building: identity, unique name, number, pump kind.
     void AddToBuilding(TModelVirBuilding* building);
@@ -254,6 +259,8 @@ private:
 
     TModelVirCoreList FRooms{false, false};
     bool FEdited = false;
+    // The outcome the edit made a thing of the past was a failure (kept from the file across a reopen).
+    bool FFailedBeforeEdit = false;
     // Between BeginCalculation and the run's end: what the run writes is its result, not an edit.
     bool FCalculating = false;
     // The mark the circuit's row holds (a new row holds none).

@@ -35,7 +35,7 @@ namespace {
 // Text numbers of radiators.
 constexpr int txtRadiator = 4889;
 constexpr int txtNear = 5708, txtMiddle = 5709, txtFar = 5710;
-constexpr int txtRatedMissingShort = 5711, txtRatedMissing = 5712;
+constexpr int txtRatedMissing = 5712;
 constexpr int txtTooManySections = 5713, txtNoSections = 5714;
 constexpr int txtRatedVeryLarge = 5715, txtConnectionInvalid = 5716;
 constexpr int txtOtherRadiator = 5801;
@@ -485,7 +485,8 @@ unsigned char TModelVirRadiator::Check()
         AddFinding(state, shortText, RadiatorMessageText(*this, text), kind, 0);
     };
     if (NormLeistung75_65_20 < 1.0) {
-        finding(stError, environment::GetText(txtRatedMissingShort), environment::GetText(txtRatedMissing), mkFehler);
+        // The tree's tip tells it in the words of the pages and the refusal.
+        finding(stError, environment::GetText(txtRatedMissing), environment::GetText(txtRatedMissing), mkFehler);
     } else if (Gliedanzahl > 90) {
         const QString text = environment::GetText(txtTooManySections) + QStringLiteral(" (> 90).");
         finding(stError, text, text, mkFehler);

@@ -180,6 +180,7 @@ TModelVirCircuit* TVireltoMainForm::CreateInsertAndInitCircuit(TModelVirBuilding
     circuit->AddToBuilding(building);
     if (!calc::InsertOrDiscard(*circuit, made))
         return nullptr;
+    circuit->AwaitFirstCalculation();
     TTreeNode* node = FTree->AddCircuitNode(buildingNode, circuit, true);
     if (node && building->Project && building->Project->SimpleEntry)
         FTree->AddRadiatorTableNode(node, circuit, false);

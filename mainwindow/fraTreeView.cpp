@@ -890,6 +890,7 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
 {
     const TNodeObject object = TreeNodeObject(node);
     QString hint;
+    bool onlyOutOfDate = false; // the node's own state says only that it waits for a calculation
     if (TModelVirCore* model = object.Model) {
         QString text = model->LastMessageText;
         QString outOfDate;
@@ -904,6 +905,10 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
         }
         if (!text.isEmpty())
             hint = LevelPrefix(StateImageIndex(model->State)) + LfCr + text;
+        onlyOutOfDate = text.isEmpty() && !outOfDate.isEmpty();
+        // The level its icon shows comes first, also where waiting is all it tells.
+        if (onlyOutOfDate)
+            hint = LevelPrefix(std::max(StateImageIndex(model->State), 2));
         if (!outOfDate.isEmpty())
             hint += (hint.isEmpty() ? QString() : LfCr) + outOfDate;
     } else if (auto* group = object.As<TTreeItemRadiator>()) {
@@ -914,10 +919,12 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
     }
     // A node that shows worse than its own state begins with the level it shows and names what it
     // holds that makes it so (a project whose building waits for a calculation, a room whose radiator
-    // is in error), before what it tells of its own.
+    // is in error), before what it tells of its own; so does one whose own state only waits for a
+    // calculation (a circuit never calculated whose room has no radiator).
     auto* treeNode = dynamic_cast<TTreeNode*>(node);
     if (treeNode && treeNode->Model && treeNode->FOwnState >= 0
-        && treeNode->FStateIndex > StateImageIndex(treeNode->Model->State)) {
+        && (treeNode->FStateIndex > StateImageIndex(treeNode->Model->State)
+            || (onlyOutOfDate && treeNode->FStateIndex == StateImageIndex(treeNode->Model->State)))) {
         for (int i = 0; i < treeNode->childCount(); ++i) {
             auto* child = static_cast<TTreeNode*>(treeNode->child(i));
             if (child->FStateIndex != treeNode->FStateIndex || !CountsIn(*treeNode, *child))
@@ -932,6 +939,8 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
             // A hint that names its object already (a room's) is not named twice.
             const QString name = child->Model ? child->Model->Name + QStringLiteral(": ") : QString();
             const QString carried = head + LfCr + (!name.isEmpty() && told.startsWith(name) ? QString() : child->text(0) + QStringLiteral(": ")) + told;
+            if (hint.startsWith(head + LfCr))
+                hint.remove(0, head.size() + LfCr.size()); // the level is said once, at the front
             hint = carried + (hint.isEmpty() ? QString() : LfCr + hint);
             break;
         }

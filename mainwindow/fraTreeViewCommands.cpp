@@ -573,6 +573,8 @@ TModelVirCore* TTFraTreeView1::PasteObject(TModelVirCore* source, TModelVirRoom*
                 fits = true;
                 LogInfo(QStringLiteral("Heizkreis einfügen"));
                 copy = calc::CopyCircuitInto(*circuit, *targetBuilding);
+                if (auto* pasted = dynamic_cast<TModelVirCircuit*>(copy))
+                    pasted->AwaitFirstCalculation();
             }
         } else if (auto* room = dynamic_cast<TModelVirRoom*>(source)) {
             if (targetCircuit) {

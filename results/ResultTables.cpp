@@ -685,8 +685,7 @@ void TResultTables::RenovationRadiatorTable(THtmlReport& report, const TModelVir
     report.Add(TableEnd);
 }
 
-void TResultTables::addSanierungCircuitTable(THtmlReport& report, TModelVirCircuit& circuit,
-                                             TModelVirCircuit& original) const
+void TResultTables::addSanierungCircuitTable(THtmlReport& report, TModelVirCircuit& circuit) const
 {
     report.Add(Div);
     report.Add(Heading(environment::GetText(7542) + QLatin1Char(' ') + HtmlEscape(circuit.Name)));
@@ -711,12 +710,15 @@ void TResultTables::addSanierungCircuit(THtmlReport& report, TModelVirCircuit* c
     circuit->Building->CalcTotals();
     original->CalcTotals();
     const int at = circuit->Building->Circuits().IndexOf(circuit);
-    if (at < 0 || at >= original->Circuits().Count())
+    if (at < 0)
         return;
-    // The original as its last calculation left it (a circuit's page calculates nothing of it).
-    auto* originalCircuit = original->Circuits().Item<TModelVirCircuit>(at);
-    addSanierungCircuitTable(report, *circuit, *originalCircuit);
-    AddFailedOriginal(report, *original, *originalCircuit);
+    // A circuit the original has no counterpart of (added to the variant, a copy) shows its own
+    // table all the same; the original as its last calculation left it (a circuit's page calculates
+    // nothing of it).
+    auto* originalCircuit = at < original->Circuits().Count() ? original->Circuits().Item<TModelVirCircuit>(at) : nullptr;
+    addSanierungCircuitTable(report, *circuit);
+    if (originalCircuit)
+        AddFailedOriginal(report, *original, *originalCircuit);
 }
 
 void TResultTables::addSanierungBuild(THtmlReport& report, TModelVirBuilding& building) const
@@ -750,13 +752,14 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         summaryStart();
         auto* circuit = building.Circuits().Item<TModelVirCircuit>(0);
         auto* originalCircuit = original.Circuits().Count() > 0 ? original.Circuits().Item<TModelVirCircuit>(0) : nullptr;
-        if (circuit && originalCircuit) {
-            if (RecalculateOriginal(*originalCircuit))
+        if (circuit) {
+            if (originalCircuit && RecalculateOriginal(*originalCircuit))
                 original.MarkCalculated(); // calculated as the circuit command leaves a building
             CircuitRows(report, *circuit);
             report.Add(TableEnd);
             RenovationRadiatorTable(report, *circuit);
-            AddFailedOriginal(report, original, *originalCircuit);
+            if (originalCircuit)
+                AddFailedOriginal(report, original, *originalCircuit);
         } else {
             report.Add(TableEnd);
         }
@@ -768,18 +771,21 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         Row(report, Bez, label, IdNumber, value);
     report.Add(TableEnd);
     bool recalculated = false;
-    for (int i = 0; i < count && i < original.Circuits().Count(); ++i) {
+    // Every circuit of the variant has its block, also one the original has no counterpart of.
+    for (int i = 0; i < count; ++i) {
         auto* circuit = building.Circuits().Item<TModelVirCircuit>(i);
-        auto* originalCircuit = original.Circuits().Item<TModelVirCircuit>(i);
-        if (!circuit || !originalCircuit)
+        auto* originalCircuit = i < original.Circuits().Count() ? original.Circuits().Item<TModelVirCircuit>(i) : nullptr;
+        if (!circuit)
             break;
-        recalculated = RecalculateOriginal(*originalCircuit) || recalculated;
+        if (originalCircuit)
+            recalculated = RecalculateOriginal(*originalCircuit) || recalculated;
         report.Add(Heading(environment::GetText(7542) + QLatin1Char(' ') + HtmlEscape(circuit->Name)));
         RenovationTableStart(report);
         CircuitRows(report, *circuit);
         report.Add(TableEnd);
         RenovationRadiatorTable(report, *circuit);
-        AddFailedOriginal(report, original, *originalCircuit);
+        if (originalCircuit)
+            AddFailedOriginal(report, original, *originalCircuit);
     }
     // Every compared circuit now holds the results of its calculation, as the circuit command
     // leaves a building: the mark no longer asks for another.

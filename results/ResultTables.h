@@ -58,8 +58,7 @@ public:
     void addBuildSum(THtmlReport& report, calc::TModelVirBuilding* building) const;
     void addSanierungCircuit(THtmlReport& report, calc::TModelVirCircuit* circuit) const;
     void addSanierungBuild(THtmlReport& report, calc::TModelVirBuilding& building) const;
-    void addSanierungCircuitTable(THtmlReport& report, calc::TModelVirCircuit& circuit,
-                                  calc::TModelVirCircuit& original) const;
+    void addSanierungCircuitTable(THtmlReport& report, calc::TModelVirCircuit& circuit) const;
     void addSanierungBuildTable(THtmlReport& report, calc::TModelVirBuilding& building,
                                 calc::TModelVirBuilding& original) const;
 

@@ -561,7 +561,6 @@ void TFrmResult::ShowCircuitResult(TModelVirCircuit* circuit)
     const TModelVirBuilding* current = FCurrentBuilding ? FCurrentBuilding() : circuit->Building;
     SetRenovationTabVisible(current && current->Sanierungsalternative);
     const bool simple = circuit->Project && circuit->Project->SimpleEntry;
-    FTables.SeveralCircuits = circuit->Building && circuit->Building->Circuits().Count() > 1;
     show();
     lbSubTitle->setText(environment::TextOrFallback(5804, "Ergebnisse für Heizkreis") + QStringLiteral(" \"") +
                         circuit->Name + QLatin1Char('"'));
@@ -765,6 +764,8 @@ void TFrmResult::FillStep()
 void TFrmResult::FillCircuitPage(TPage page, TModelVirCircuit& circuit)
 {
     const bool simple = circuit.Project && circuit.Project->SimpleEntry;
+    // Of the circuits the building has as the page is made: a sibling deleted meanwhile is gone.
+    FTables.SeveralCircuits = circuit.Building && circuit.Building->Circuits().Count() > 1;
     THtmlReport report;
     if (page == TPage::Overview) {
         FTables.AddHeizkoerperUebersicht(report, circuit);

@@ -229,6 +229,8 @@ TEST_F(CircuitCalc, ARadiatorWithoutOutputHasItsOneMessageNamingRoomAndRadiator)
         texts << empty->Messages().GetItem(i)->GetText();
     EXPECT_EQ(texts.join(QLatin1Char('\n')).toStdString(),
               (QStringLiteral("Flur HK Flur: ") + environment::GetText(5712)).toStdString());
+    // The tree's tip of it tells the same words.
+    EXPECT_EQ(empty->LastMessageText, environment::GetText(5712));
 }
 
 TEST_F(CircuitCalc, ZeroVolumeFlowIsAnError)
@@ -979,6 +981,74 @@ TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
         SCOPED_TRACE(cases[i].Name);
         EXPECT_EQ(Project->FindCircuit(before[i].first)->Check(), older[i]);
     }
+}
+
+// An edit makes a circuit's last run a thing of the past: the circuit waits for a new
+// calculation, and a failed run's numbers never become results by it, before and after a reopen.
+// A circuit the user made and never calculated waits for its first calculation straight away, as
+// a reopen shows it.
+TEST_F(CircuitCalc, AnEditNeverMakesAFailedRunsNumbersResultsAndANewCircuitAwaitsItsCalculation)
+{
+    struct TCase {
+        const char* Name;
+        double PlantMaximum; // 45 °C leaves the circuit no flow temperature
+        bool Calculated;
+        bool EditedAfterTheRun;
+        bool Failed;
+    } const cases[] = {{"a failed run, edited", 45.0, true, true, true},
+                       {"a failed run", 45.0, true, false, true},
+                       {"a clean run, edited", 90.0, true, true, false},
+                       {"never calculated", 90.0, false, false, false}};
+    const QString awaiting = environment::GetText(5707);
+    std::vector<TGuid> circuits;
+    const auto expectShown = [&](const char* when) {
+        for (size_t i = 0; i < circuits.size(); ++i) {
+            const TCase& k = cases[i];
+            SCOPED_TRACE(std::string(k.Name) + ", " + when);
+            TModelVirCircuit* c = Project->FindCircuit(circuits[i]);
+            ASSERT_NE(c, nullptr);
+            const unsigned char state = c->Check();
+            EXPECT_EQ(c->ResultFailed(), k.Failed);
+            if (k.EditedAfterTheRun || !k.Calculated) {
+                EXPECT_EQ(state, stWarning);
+                EXPECT_EQ(c->LastMessageText, awaiting);
+                EXPECT_TRUE(c->AwaitsCalculation);
+            } else {
+                EXPECT_EQ(state, k.Failed ? stError : stOk);
+            }
+        }
+    };
+    for (const TCase& k : cases) {
+        TModelVirBuilding* building = AddBuilding();
+        AddPlant(building, 1, k.PlantMaximum);
+        TModelVirCircuit* c = NewCircuit(building);
+        c->HasPump = false;
+        ASSERT_TRUE(c->Save(false));
+        AddRoomWithRadiator(c, 40.0);
+        if (k.Calculated) {
+            TCalcDriver driver(Context);
+            static_cast<void>(driver.CalcBuilding(*building));
+            building->MarkCalculated();
+            ASSERT_EQ(c->ResultFailed(), k.Failed) << k.Name;
+        }
+        else
+            c->AwaitFirstCalculation(); // as the user's new circuit
+        if (k.EditedAfterTheRun)
+            building->SetRecalcNeeded(1);
+        circuits.push_back(c->GetGuid());
+    }
+    expectShown("before the reopen");
+
+    const QString file = Project->GetFileName();
+    SetCurrentProject(nullptr);
+    auto reopened = std::make_unique<TModelVirProject>(file);
+    reopened->OpenDatabase();
+    ASSERT_TRUE(reopened->IsOpen());
+    ASSERT_TRUE(reopened->LoadObjectTree());
+    SetCurrentProject(std::move(reopened));
+    Project = CurrentProject();
+    Building = Project->Buildings.Item<TModelVirBuilding>(0);
+    expectShown("after the reopen");
 }
 
 TEST_F(CircuitCalc, APumpWithoutHeadAtTheFlowFailsTheCircuitWhoeverStartsTheCalculation)

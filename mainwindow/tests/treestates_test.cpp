@@ -399,3 +399,48 @@ TEST_F(TreeStates, ARunsWarningsAndAnEditAfterTheRunReadTheSameAfterAReopen)
 }
 
 } // namespace
+
+namespace {
+
+// A circuit the user adds ("Neuer Heizkreis") beside calculated ones was never calculated: it waits
+// for its calculation straight away, its icon the warning's and its hint beginning with "Warnung"
+// and telling it waits, and it shows the same once the project is opened again.
+TEST_F(TreeStates, ANewCircuitWaitsForItsCalculationBeforeAndAfterAReopen)
+{
+    Open(90.0, [](TModelVirCircuit&) {});
+    if (HasFatalFailure())
+        return;
+    Form->acCalcAllExecute();
+    ASSERT_EQ(Tree()->FindNode(Circuit(0))->StateIndex(), 1) << "calculated";
+    Tree()->SelectObject(Building());
+    QAction* add = Form->Command(QStringLiteral("acRegelgruppeEinfuegen"));
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    ASSERT_EQ(Building()->Circuits().Count(), 3);
+    const environment::TGuid added = Circuit(2)->GetGuid();
+    // Its strand length given, nothing of its inputs is amiss.
+    Circuit(2)->MaxLaenge = 40;
+    ASSERT_TRUE(Circuit(2)->Save(false));
+    Tree()->RecheckState(Circuit(2));
+    const QString warning = environment::GetText(5677);
+    const QString waits = environment::GetText(5707);
+    for (const char* when : {"now", "opened again"}) {
+        SCOPED_TRACE(when);
+        if (std::string(when) == "opened again") {
+            Form->CloseOpenProject();
+            Reopen();
+        }
+        TModelVirCircuit* circuit = calc::CurrentProject()->FindCircuit(added);
+        ASSERT_NE(circuit, nullptr);
+        TTreeNode* node = Tree()->FindNode(circuit);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->StateIndex(), 2);
+        const QString hint = Tree()->HintText(node);
+        EXPECT_TRUE(hint.startsWith(warning)) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(waits)) << hint.toStdString();
+        EXPECT_TRUE(circuit->AwaitsCalculation);
+    }
+    Form->CloseOpenProject();
+}
+
+} // namespace

@@ -104,6 +104,41 @@ TEST_F(RenovationTables, CircuitEvaluation)
     EXPECT_TRUE(none.Lines().isEmpty());
 }
 
+// A variant circuit the original has no counterpart of (added to the variant, or a copy) shows its
+// evaluation table as every variant circuit does: its numbers, or "nicht berechnet" where it failed.
+TEST_F(RenovationTables, ACircuitWithoutCounterpartInTheOriginalShowsItsTable)
+{
+    TModelVirCircuit* added = AddCircuit(Variant);
+    added->Name = QStringLiteral("Neuer Heizkreis");
+    added->IsPumpControlled = false;
+    added->CountSteps = 3;
+    added->PumpStage = QStringLiteral("2");
+    added->Foerderhoehe = 250;
+    added->Volumenstrom = 0.0645;
+    added->VorlaufTemperatur = 55;
+    const QString b = QStringLiteral("<td class=\"vr_mld_bezeichnung\">%1</td>");
+    const QString vn = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>");
+    struct TCase {
+        const char* Name;
+        unsigned char State;
+        QString Flow;
+    } const cases[] = {{"calculated", calc::stOk, QStringLiteral("64 l/h")},
+                       {"failed", calc::stError, environment::GetText(9650)}};
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        added->State = k.State;
+        THtmlReport report;
+        TResultTables().addSanierungCircuit(report, added);
+        const QStringList& lines = report.Lines();
+        EXPECT_EQ(lines.value(1), QStringLiteral("<p class=\"vr_beschreibung\">Sanierung Neuer Heizkreis</p>"))
+            << lines.join(u'\n').toStdString();
+        const qsizetype flow = lines.indexOf(b.arg("Volumenstrom"));
+        ASSERT_GT(flow, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.at(flow + 1), vn.arg(k.Flow));
+        EXPECT_TRUE(lines.contains(QStringLiteral("<p class=\"vr_beschreibung\">Ersetzte Heizkörper</p>")));
+    }
+}
+
 // A circuit whose calculation failed holds an attempt's stage, head, flow and temperatures: the
 // evaluation shows none of them, and the building's totals of two circuits, one failed, neither.
 TEST_F(RenovationTables, AFailedCircuitShowsNoNumberOfItsAttemptAndTheBuildingNoTotals)
@@ -299,15 +334,22 @@ TEST_F(RenovationTables, BuildingEvaluationByNumberOfCircuits)
         EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"</table>", "</div>"}));
     }
     {
-        // A second variant circuit without counterpart ends the walk.
+        // A second variant circuit without counterpart (added to the variant, a copy) has its block
+        // too, its numbers as a failed circuit's are: "nicht berechnet".
         TModelVirCircuit* extra = AddCircuit(Variant);
         extra->Name = QStringLiteral("HK 2");
+        extra->Volumenstrom = 0.25;
+        extra->State = calc::stError;
         THtmlReport report;
         TResultTables().addSanierungBuildTable(report, *Variant, *Building);
         const QStringList& lines = report.Lines();
         EXPECT_EQ(lines.at(1), heading.arg("Altbau"));
         EXPECT_EQ(CountOf(lines, heading.arg("HK &lt;neu&gt;")), 1);
-        EXPECT_EQ(CountOf(lines, heading.arg("HK 2")), 0);
+        const qsizetype block = lines.indexOf(heading.arg("HK 2"));
+        ASSERT_GT(block, 0) << lines.join(u'\n').toStdString();
+        const qsizetype flow = lines.indexOf(QStringLiteral("<td class=\"vr_mld_bezeichnung\">Volumenstrom</td>"), block);
+        ASSERT_GT(flow, block);
+        EXPECT_EQ(lines.at(flow + 1), QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>").arg(environment::GetText(9650)));
         EXPECT_TRUE(lines.contains(QStringLiteral("<td class=\"vr_mld_bezeichnung\">Gesamtvolumenstrom</td>")));
         EXPECT_EQ(lines.last(), QStringLiteral("</div>"));
     }

@@ -255,3 +255,34 @@ TEST_F(ResultFrame, ValvePageLooksAsItsControlImage)
 }
 
 } // namespace
+
+namespace {
+
+// The note that the building has several circuits is worked out from the circuits it has when the
+// page is made: a sibling deleted while the circuit's pages were being made is gone from it.
+TEST_F(ResultFrame, TheSeveralCircuitsNoteCountsTheCircuitsTheBuildingHasNow)
+{
+    const QString note = environment::GetText(5812);
+    ASSERT_FALSE(note.isEmpty());
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "sibling deleted" : "both circuits");
+        calc::TModelVirCircuit* shown = AddCircuit();
+        calc::TModelVirCircuit* sibling = AddCircuit();
+        TFrmResult frame;
+        frame.Initialize();
+        frame.resize(1000, 600);
+        frame.show();
+        frame.ShowCircuitResult(shown);
+        if (deleted) {
+            ASSERT_TRUE(sibling->Delete());
+        }
+        WaitUntilSettled(frame);
+        EXPECT_EQ(frame.htmlHeizLast->toPlainText().contains(note), !deleted) << frame.htmlHeizLast->toPlainText().toStdString();
+        ASSERT_TRUE(shown->Delete());
+        if (!deleted) {
+            ASSERT_TRUE(sibling->Delete());
+        }
+    }
+}
+
+} // namespace
