@@ -115,6 +115,20 @@ protected:
         return AddPlainRadiator(room, rated);
     }
 
+    // The project closed and opened again from its file, as the user does; Building is its first.
+    void ReopenProject()
+    {
+        const QString file = Project->GetFileName();
+        SetCurrentProject(nullptr);
+        auto reopened = std::make_unique<TModelVirProject>(file);
+        reopened->OpenDatabase();
+        ASSERT_TRUE(reopened->IsOpen());
+        ASSERT_TRUE(reopened->LoadObjectTree());
+        SetCurrentProject(std::move(reopened));
+        Project = CurrentProject();
+        Building = Project->Buildings.Item<TModelVirBuilding>(0);
+    }
+
     int ValidAbove(const TModelVirCircuit* c, int limit) const
     {
         int n = 0;

@@ -547,15 +547,7 @@ TEST_F(RenovationRun, TheResizingStandsOnTheStoredVariantNotOnTheWayThere)
 
     const TGuid variantGuid = Variant->GetGuid();
     const auto reopen = [&] {
-        const QString file = Project->GetFileName();
-        SetCurrentProject(nullptr);
-        auto reopened = std::make_unique<TModelVirProject>(file);
-        reopened->OpenDatabase();
-        ASSERT_TRUE(reopened->IsOpen());
-        ASSERT_TRUE(reopened->LoadObjectTree());
-        SetCurrentProject(std::move(reopened));
-        Project = CurrentProject();
-        Building = Project->Buildings.Item<TModelVirBuilding>(0);
+        ReopenProject();
         Variant = Project->FindBuilding(variantGuid);
         ASSERT_NE(Variant, nullptr);
         Circuit = Variant->Circuits().Item<TModelVirCircuit>(0);

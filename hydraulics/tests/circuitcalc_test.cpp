@@ -947,18 +947,7 @@ TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
         before.emplace_back(c->GetGuid(), s);
     }
 
-    const QString file = Project->GetFileName();
-    const auto reopen = [&file, this] {
-        SetCurrentProject(nullptr);
-        auto reopened = std::make_unique<TModelVirProject>(file);
-        reopened->OpenDatabase();
-        ASSERT_TRUE(reopened->IsOpen());
-        ASSERT_TRUE(reopened->LoadObjectTree());
-        SetCurrentProject(std::move(reopened));
-        Project = CurrentProject();
-        Building = Project->Buildings.Item<TModelVirBuilding>(0);
-    };
-    reopen();
+    ReopenProject();
     for (size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(cases[i].Name);
         TModelVirCircuit* c = Project->FindCircuit(before[i].first);
@@ -975,7 +964,7 @@ TEST_F(CircuitCalc, EachCircuitShowsAfterAReopenWhatItShowedBefore)
         QSqlQuery q(Project->Database());
         ASSERT_TRUE(q.exec(QStringLiteral("update Regelgruppe set Neuberechnen = 0, Berechnungsstand = null")));
     }
-    reopen();
+    ReopenProject();
     const unsigned char older[] = {stOk, stWarning, stWarning, stOk, stWarning};
     for (size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(cases[i].Name);
@@ -1039,15 +1028,7 @@ TEST_F(CircuitCalc, AnEditNeverMakesAFailedRunsNumbersResultsAndANewCircuitAwait
     }
     expectShown("before the reopen");
 
-    const QString file = Project->GetFileName();
-    SetCurrentProject(nullptr);
-    auto reopened = std::make_unique<TModelVirProject>(file);
-    reopened->OpenDatabase();
-    ASSERT_TRUE(reopened->IsOpen());
-    ASSERT_TRUE(reopened->LoadObjectTree());
-    SetCurrentProject(std::move(reopened));
-    Project = CurrentProject();
-    Building = Project->Buildings.Item<TModelVirBuilding>(0);
+    ReopenProject();
     expectShown("after the reopen");
 }
 

@@ -33,7 +33,18 @@ using views::TfraTabellen;
 
 namespace {
 
-class ElementGridSecond : public TElementGridFixture {};
+class ElementGridSecond : public TElementGridFixture
+{
+protected:
+    // Every column's width, a hidden one as 0: what moves under the user's eyes.
+    QList<int> ColumnWidths() const
+    {
+        QList<int> w;
+        for (int c = 0; c < Grid->model()->columnCount(); ++c)
+            w << (Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c));
+        return w;
+    }
+};
 
 // Beside the tree of a window of 1024 x 768, and of a larger one, the element page shows every
 // column's values uncut and every button without scrolling sideways.
@@ -110,13 +121,7 @@ TEST_F(ElementGridSecond, AUsualValueTypedIntoTheFirstRowShowsUncutAndNoNumberIs
         ASSERT_EQ(Grid->model()->rowCount(), row + 1);
         const QFontMetricsF metrics(Grid->font());
         const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
-        const auto widths = [this] {
-            QList<int> w;
-            for (int c = 0; c < Grid->model()->columnCount(); ++c)
-                w << Grid->columnWidth(c);
-            return w;
-        };
-        const QList<int> before = widths();
+        const QList<int> before = ColumnWidths();
         TypeKeys(row, TfraTabellen::colBreite, QString::fromLatin1(wall.Width));
         TypeKeys(row, TfraTabellen::colLaenge, QString::fromLatin1(wall.Length));
         TypeKeys(row, TfraTabellen::colU_Wert, QString::fromLatin1(wall.U));
@@ -134,7 +139,7 @@ TEST_F(ElementGridSecond, AUsualValueTypedIntoTheFirstRowShowsUncutAndNoNumberIs
         EXPECT_LE(metrics.horizontalAdvance(neighbour) + margins + 14, Grid->columnWidth(TfraTabellen::colCalcAngrenzArt))
             << wall.Name << ": \"" << neighbour.toStdString() << "\" is cut";
         if (wall.Usual) {
-            EXPECT_EQ(widths(), before) << "a column moved as the values were typed";
+            EXPECT_EQ(ColumnWidths(), before) << "a column moved as the values were typed";
         }
         ++row;
     }
@@ -147,13 +152,7 @@ TEST_F(ElementGridSecond, TheColumnsAreAsWideWhenARowIsAddedAsOnTheNextVisit)
     ShowElements(0);
     Append(calc::bkFB);
     ASSERT_EQ(Grid->model()->rowCount(), 1);
-    const auto widths = [this] {
-        QList<int> w;
-        for (int c = 0; c < Grid->model()->columnCount(); ++c)
-            w << (Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c));
-        return w;
-    };
-    const QList<int> added = widths();
+    const QList<int> added = ColumnWidths();
     const QString neighbour = Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt).data().toString();
     EXPECT_EQ(neighbour, calc::GetAdjacencyKindText(calc::akUnbeheizt));
     const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
@@ -163,7 +162,7 @@ TEST_F(ElementGridSecond, TheColumnsAreAsWideWhenARowIsAddedAsOnTheNextVisit)
     ShowElements(1);
     ShowElements(0);
     ASSERT_EQ(Grid->model()->rowCount(), 1);
-    EXPECT_EQ(widths(), added) << "a column is wider or narrower on the next visit";
+    EXPECT_EQ(ColumnWidths(), added) << "a column is wider or narrower on the next visit";
 }
 
 // The shipped example house: every room's elements show beside the tree at 1024 x 768 without
@@ -214,13 +213,7 @@ TEST_F(ElementGridSecond, NoColumnMovesWhenTheWidestNeighbourIsChosenOrTheRoomCh
     ShowElements(0);
     Append(calc::bkIW);
     ASSERT_EQ(Grid->model()->rowCount(), 1);
-    const auto widths = [this] {
-        QList<int> w;
-        for (int c = 0; c < Grid->model()->columnCount(); ++c)
-            w << (Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c));
-        return w;
-    };
-    const QList<int> shown = widths();
+    const QList<int> shown = ColumnWidths();
     const QString widest = calc::GetAdjacencyKindText(calc::akBeheizt);
     Grid->setFocus();
     Grid->setCurrentIndex(Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt));
@@ -233,14 +226,14 @@ TEST_F(ElementGridSecond, NoColumnMovesWhenTheWidestNeighbourIsChosenOrTheRoomCh
                       list->lbAuswahl->visualItemRect(entries.first()).center());
     ASSERT_EQ(calc::AdjacencyKindFromTable(ElementColumn(1, QStringLiteral("AngrenzArt")).toInt()), calc::akBeheizt);
     ASSERT_EQ(Grid->model()->index(0, TfraTabellen::colCalcAngrenzArt).data().toString(), widest);
-    EXPECT_EQ(widths(), shown) << "a column moved as the neighbour was chosen";
+    EXPECT_EQ(ColumnWidths(), shown) << "a column moved as the neighbour was chosen";
     const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1) + 1;
     EXPECT_LE(QFontMetricsF(Grid->font()).horizontalAdvance(widest) + margins + 14,
               Grid->columnWidth(TfraTabellen::colCalcAngrenzArt))
         << "\"" << widest.toStdString() << "\" is cut";
     for (const int room : {1, 0}) {
         ShowElements(room);
-        EXPECT_EQ(widths(), shown) << "a column moved as room " << room << " was shown";
+        EXPECT_EQ(ColumnWidths(), shown) << "a column moved as room " << room << " was shown";
     }
 }
 
