@@ -77,12 +77,6 @@ QString NegativeMessage(const QString& text)
         text, {}, {});
 }
 
-// A character that goes on the number being typed: a digit or a separator.
-bool IsNumberRest(QChar c)
-{
-    return (c.isDigit() && c.unicode() < 128) || c == u',' || c == u'.';
-}
-
 QString ShownNumber(double x)
 {
     QLocale locale;
@@ -351,7 +345,6 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
     } else if (c == u'-') {
         if (current >= 0 && !FAllowNegative) {
             reject(NegativeMessage(QStringLiteral("-") + s.Text));
-            r.SeparatorRefused = true; // "-5" never becomes 5
         } else if (s.Text.isEmpty()) {
             r.Char = c;
         } else if (s.Text.startsWith(u'-')) {
@@ -373,20 +366,13 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         if (p >= 0) {
             if (s.Caret == p) {
                 s.Caret = p + 1; // typed over: the comma stands where the user put it
-            } else if (s.Caret < p) {
-                // Digits lie between the caret and the comma: the comma the user meant is not the
-                // one the number has ("12,4" typed into 120 as 120,4). Refused, and its digits with it.
-                reject(environment::FormatText(environment::TextOrFallback(9883, "\"%s\": die Zahl hat schon ein "
-                                                                                 "Komma, ein zweites wurde nicht "
-                                                                                 "übernommen."),
-                                               typed, {}, {}));
-                r.SeparatorRefused = true;
             } else {
+                // A second comma, or one with digits between the caret and the number's comma ("12,4"
+                // typed into 120 as 120,4): not the comma the user meant. Refused, its digits with it.
                 reject(environment::FormatText(environment::TextOrFallback(9883, "\"%s\": die Zahl hat schon ein "
                                                                                  "Komma, ein zweites wurde nicht "
                                                                                  "übernommen."),
                                                typed, {}, {}));
-                r.SeparatorRefused = true; // the digits after it would join the decimals ("1,21,4" as 1,214)
             }
         } else {
             r.Char = c;
@@ -406,10 +392,8 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         // A separator the field cannot take is told: dropped silently, the digits typed after it
         // would join on ("12,5" would become 125).
         reject(TooManyPlacesMessage(typed, FIntegers, FDecimals));
-        r.SeparatorRefused = true;
     } else if (c == ThousandSeparator()) {
         reject(environment::GroupSeparatorMessage(typed));
-        r.SeparatorRefused = true;
     } else {
         // Control characters (those of the clipboard keys) only beep; what the user typed is told.
         reject(c.isPrint() ? NotADigitMessage(c, FDecimals > 0, FAllowNegative) : QString());
@@ -549,13 +533,13 @@ void TNumEdit::ShowHint(const QString& text)
 
 void TNumEdit::EndRefusal()
 {
-    FRefusedTail = false;
+    FRefused.End();
     FCutTell = nullptr;
 }
 
 void TNumEdit::HideHint()
 {
-    FRefusedTail = false;
+    FRefused.End();
     FCutTell = nullptr;
     if (FHint)
         FHint->hide();
@@ -596,10 +580,9 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
                               key == Qt::Key_Meta || key == Qt::Key_AltGr;
-    const bool goesOn = !event->text().isEmpty() && ((FRefusedTail && IsNumberRest(event->text().at(0))) ||
-                                                     (FCutTell && event->text().at(0).isDigit()));
-    if (!modifierOnly && !goesOn)
-        EndRefusal();
+    FRefused.KeyPressed(event); // a key that types nothing ends a refusal
+    if (!modifierOnly && !(FCutTell && !event->text().isEmpty() && event->text().at(0).isDigit()))
+        FCutTell = nullptr;
     // navigation keys first
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FModel.AutoAdvanceReturn) {
         FocusAdjacentControl(this, true);
@@ -662,9 +645,14 @@ TEditState TNumEdit::EditState() const
 
 void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
 {
-    // The rest of the number after a refused separator or sign is refused with it.
-    if (FRefusedTail && IsNumberRest(c)) {
+    // What is typed after a refused key is refused with it, while the field stands as it left it:
+    // a digit silently (the refused key's hint stands), another key the field refuses anyway told.
+    if (FRefused.Holds(this)) {
+        TEditState unchanged = EditState();
+        const TNumKeyResult own = c.isDigit() ? TNumKeyResult() : FModel.FilterChar(c, unchanged, isReadOnly());
         Beep();
+        if (!own.Refusal.isEmpty())
+            ShowHint(own.Refusal);
         return;
     }
     if (FCutTell && c.isDigit() && c.unicode() < 128) {
@@ -691,8 +679,8 @@ void TNumEdit::TypeChar(QChar c, QKeyEvent* event)
         Beep();
     if (!r.Refusal.isEmpty())
         ShowHint(r.Refusal);
-    if (r.SeparatorRefused)
-        FRefusedTail = true;
+    if (!r.Refusal.isEmpty())
+        FRefused.Refused(this);
     if (!r.FireKeyPress)
         return;
     emit KeyPressed(r.Char);

@@ -5,6 +5,7 @@
 // a key filter for digits, sign and decimal separator, limits and auto-advance.
 
 #include "ControlTypes.h"
+#include "FieldHint.h"
 
 #include <QLineEdit>
 
@@ -41,7 +42,6 @@ struct TNumKeyResult {
     bool Modified = false; // the dropped character left text that stands for another value
     bool FireKeyPress = true;
     QString Refusal;       // what the user is told of a refused character (empty: a control character)
-    bool SeparatorRefused = false; // a decimal comma the field has no places for, a second one, a thousands point or a refused minus: the rest of the number goes with it
     bool TooLarge = false;         // a digit that would make the value exceed TypedMax
 };
 
@@ -195,7 +195,7 @@ private:
     /// UpdateText for the other focus state: the value shown anew is no change of it.
     void Reformat();
     void ShowHint(const QString& text);
-    /// Ends a refused separator: digits are typed again (its hint stays).
+    /// Ends a refused key: keys are typed again (its hint stays).
     void EndRefusal();
     /// The focus left: the hint goes, and the refusal ends.
     void HideHint();
@@ -209,7 +209,7 @@ private:
     bool FSelectAfterClick = false;
     bool FReformatting = false;
     double FValueBeforeReformat = 0;
-    bool FRefusedTail = false; // digits typed now belong to a refused decimal part
+    environment::TRefusedKeys FRefused; // what is typed now goes with a refused key
     bool FTypedSinceShown = false; // the text was typed into since the value was last shown
     std::function<QString(const QString&)> FCutTell; // set while digits typed on belong to a cut value
     QString FCutTyped;

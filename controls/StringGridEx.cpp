@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -108,6 +109,8 @@ public:
 private:
     void PaintTitle(QPainter& painter, const QRect& r, const QString& text, int row) const;
     TStringGridEx* FGrid;
+    environment::TRefusedKeys FRefused; // the keys after a refused one, in the editor it was refused in
+    QPointer<QLineEdit> FRefusedIn;
 };
 
 void TStringGridDelegate::PaintTitle(QPainter& painter, const QRect& r, const QString& text, int row) const
@@ -306,8 +309,10 @@ bool TStringGridDelegate::eventFilter(QObject* object, QEvent* event)
             edit->setText(FGrid->EditText(col, row));
             return true;
         }
+        FRefused.KeyPressed(key);
         const QString typed = key->text();
         if (!typed.isEmpty() && typed.at(0).isPrint()) {
+            const bool held = FRefusedIn == edit && FRefused.Holds(edit);
             const int selStart = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
             const int selLength = edit->hasSelectedText() ? static_cast<int>(edit->selectedText().size()) : 0;
             const TCellType type = FGrid->CellType(col, row);
@@ -324,6 +329,12 @@ bool TStringGridDelegate::eventFilter(QObject* object, QEvent* event)
                                         : environment::TextOrFallback(9880, "\"%s\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf.");
                 QApplication::beep();
                 environment::ShowFieldHint(edit, environment::FormatText(takes, typed, {}, {}));
+                FRefused.Refused(edit);
+                FRefusedIn = edit;
+                return true;
+            }
+            if (held) {
+                QApplication::beep(); // goes with the refused key before it, whose hint stands
                 return true;
             }
         }

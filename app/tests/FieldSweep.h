@@ -10,7 +10,9 @@
 // or, for a value beyond the range, what the field then shows; and the user was told (a message
 // box, or the hint below the field). The field's own number pasted by Ctrl+V is taken. A point
 // ("7.5") is refused at the key in every field and cell, and so is a second comma ("1,21,4") with the
-// digits after it; a field with a validator never takes a number beyond its range.
+// digits after it; a field with a validator never takes a number beyond its range. In every field
+// the keys typed after a refused one ("1e3", "-5" where no minus is taken, "4,5" in a whole
+// number, "1,21,4") are refused with it.
 // The sweep prints every page, field and column it reached.
 #pragma once
 
@@ -331,6 +333,7 @@ protected:
             QApplication::processEvents();
             Dialogs.Requests.clear();
         }
+        SweepRefusedKeys(field, name);
         // The file as the step before left it, when that step wrote nothing and its window stayed:
         // then nothing was done since, and the file need not be read again.
         std::optional<TTables> unchanged;
@@ -408,6 +411,67 @@ protected:
             }
             Reach << name + QStringLiteral(": ") + step.Name + QStringLiteral(" -> ") + outcome +
                          (told ? QStringLiteral(", told") : takenWhole ? QStringLiteral(", taken as typed") : QStringLiteral(", NOT told"));
+        }
+    }
+
+    // Any key the field refuses takes the keys typed after it with it, typed over the value as a
+    // keyboard sends them: a letter ("1e3" never 13), a minus where the field takes none ("-5" never
+    // 5), a comma in a whole number ("4,5" never 45), a second comma ("1,21,4" never 1,214). A key the
+    // field takes (a minus, a comma where it has places) is named in the reach and not checked. The
+    // field's old text is typed back after each.
+    void SweepRefusedKeys(QPointer<QLineEdit> field, const QString& name)
+    {
+        const struct {
+            const char* Before;  // typed first
+            const char* Refused; // the key the field is to refuse
+            const char* After;   // typed on: refused with it
+        } sequences[] = {{"1", "e", "3"}, {"", "-", "5"}, {"4", ",", "5"}, {"1,21", ",", "4"}};
+        for (const auto& q : sequences) {
+            if (!field || !field->isVisible() || !field->isEnabled())
+                return;
+            QWidget* keys = KeysTo(field);
+            const QString typed = QString::fromLatin1(q.Before) + QString::fromLatin1(q.Refused) + QString::fromLatin1(q.After);
+            ClickInto(field);
+            if (!field->hasFocus())
+                return;
+            field->selectAll(); // over the value, as a double click leaves it
+            const QString oldText = field->text();
+            QTest::keyClicks(keys, QString::fromLatin1(q.Before));
+            const auto state = [&] {
+                return field->text() + QLatin1Char('|') + QString::number(field->cursorPosition()) + QLatin1Char('|') +
+                       field->selectedText();
+            };
+            const QString before = state();
+            QTest::keyClicks(keys, QString::fromLatin1(q.Refused));
+            const QString refusedAs = state();
+            QString outcome;
+            if (refusedAs != before) {
+                outcome = QStringLiteral("\"") + QString::fromLatin1(q.Refused) + QStringLiteral("\" taken");
+            } else {
+                QTest::keyClicks(keys, QString::fromLatin1(q.After));
+                const bool heldBack = state() == refusedAs;
+                const bool told = HintShown(field);
+                if (!heldBack || !told)
+                    Faults << name + QStringLiteral(": \"") + typed + QStringLiteral("\" typed over the value: ") +
+                                  (heldBack ? QString() : QStringLiteral("the keys after the refused \"") + QString::fromLatin1(q.Refused) +
+                                                              QStringLiteral("\" were taken (\"") + field->text() + QStringLiteral("\")")) +
+                                  (told ? QString() : QStringLiteral(", nothing told"));
+                outcome = QStringLiteral("holds \"") + field->text() + QLatin1Char('"') +
+                          (heldBack ? QStringLiteral(", the rest refused") : QStringLiteral(", the rest TAKEN")) +
+                          (told ? QStringLiteral(", told") : QStringLiteral(", NOT told"));
+            }
+            Reach << name + QStringLiteral(": \"") + typed + QStringLiteral("\" typed -> ") + outcome;
+            // The old text typed back over whatever the field holds (set, where a stored value is
+            // longer than the field lets type), before the field is left.
+            ClickInto(field);
+            field->selectAll();
+            QTest::keyClick(keys, Qt::Key_Delete);
+            QTest::keyClicks(keys, oldText);
+            if (field && field->text() != oldText)
+                field->setText(oldText);
+            QTest::keyClick(keys, Qt::Key_Tab);
+            QApplication::processEvents();
+            Dialogs.Requests.clear();
         }
     }
 

@@ -61,6 +61,39 @@ TEST(StringGrid, KeyFilterByCellType)
             << c.Type << " " << c.Text;
 }
 
+// A key a number cell refuses takes the keys typed after it with it, its hint standing: "1e3"
+// never 13, "1,21,4" never 1,214, "4,5" in a whole number never 45, "-5" where none is taken never 5.
+TEST(StringGrid, ARefusedKeyTakesTheKeysTypedAfterItWithIt)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        TCellType Type;
+        const char* Typed;
+        const char* Stays;
+    } cases[] = {{ctFloat, "1e3", "1"}, {ctFloat, "1,21,4", "1,21"}, {ctInteger, "4,5", "4"}, {ctPositiveFloat, "-5", "7"}};
+    for (const auto& c : cases) {
+        TStringGridEx grid; // its cell holds 7, selected when typed over
+        grid.OnGetCellType = [&c](int, int, TCellType& type) { type = c.Type; };
+        grid.SetCell(1, 1, QStringLiteral("7"));
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        grid.setCurrentCell(1, 1);
+        static_cast<QAbstractItemView&>(grid).edit(grid.model()->index(1, 1));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr) << c.Typed;
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.Stays)) << c.Type << ' ' << c.Typed;
+        // A cursor key ends the refusal: a digit types again.
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("2"));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.Stays) + QLatin1Char('2')) << c.Type << ' ' << c.Typed;
+    }
+}
+
 TEST(StringGrid, ValueTextCellsChangeOnlyThroughThePickList)
 {
     TStringGridEx grid;

@@ -602,6 +602,46 @@ TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNo
     }
 }
 
+// Any refused key, not only a separator, takes the keys typed after it with it: a letter ("1e3"
+// never 13), a digit beyond the places (typed on, "1234,5" never 123,5), a letter amid a number
+// ("12x7" never 127). Its hint stays; a letter typed on is told itself.
+TEST(NumEdit, AnyRefusedKeyTakesTheKeysTypedAfterItWithIt)
+{
+    TLocaleGuard guard(German());
+    const struct {
+        const char* Typed;
+        int Integers, Decimals;
+        double Value;
+        const char* Hint; // part of the hint afterwards
+    } cases[] = {
+        {"1e3", 3, 2, 1, "\"e\" wurde nicht übernommen"},
+        {"1234,5", 3, 2, 123, "höchstens 3 Stellen vor"},
+        {"12x7", 3, 0, 12, "\"x\" wurde nicht übernommen"},
+        {"5e-3", 3, 2, 5, "\"e\" wurde nicht übernommen"}, // the minus would make it -5
+        {"2ab", 3, 0, 2, "\"b\" wurde nicht übernommen"},   // a letter typed on is told itself
+    };
+    for (const auto& c : cases) {
+        environment::TRecordingMessageDialogs dialogs;
+        TTwoFields f;
+        ASSERT_TRUE(f.Active);
+        f.First->SetIntegers(c.Integers);
+        f.First->SetDecimals(c.Decimals);
+        f.First->SetThousandSeparate(false);
+        f.Second->setFocus(Qt::TabFocusReason);
+        f.First->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.First, QString::fromLatin1(c.Typed));
+        EXPECT_DOUBLE_EQ(f.First->Value(), c.Value) << c.Typed;
+        ASSERT_NE(f.First->Hint(), nullptr) << c.Typed;
+        EXPECT_TRUE(f.First->Hint()->isVisible()) << c.Typed;
+        EXPECT_TRUE(f.First->Hint()->text().contains(QString::fromUtf8(c.Hint))) << c.Typed << ": " << f.First->Hint()->text().toStdString();
+        // Backspace ends the refusal: the digits type again.
+        QTest::keyClick(f.First, Qt::Key_Backspace);
+        QTest::keyClicks(f.First, QStringLiteral("7"));
+        EXPECT_TRUE(f.First->text().startsWith(QString::number(c.Value).chopped(1) + QLatin1Char('7'))) << c.Typed << ": " << f.First->text().toStdString();
+        EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Typed;
+    }
+}
+
 // A minus in a field that takes no negative number: refused and told, and the number typed after
 // it goes with it ("-1,5" never became 1,5), also typed over the selected value.
 TEST(NumEdit, ARefusedMinusTakesTheRestOfTheNumberWithIt)
@@ -663,7 +703,8 @@ TEST(NumEdit, EveryRefusalAndClampOfTypingIsShownUntilTheFieldIsLeft)
     } cases[] = {
         {"letters over the value", 3, 0, 0, 0, "abc", "12", "\"c\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern"},
         {"a second comma", 3, 2, 0, 0, "1,5,", "1,5", "die Zahl hat schon ein Komma"},
-        {"digits beyond the places", 2, 2, 0, 0, "999999999999,99", "99,99", "höchstens 2 Stellen vor"},
+        // The comma and decimals after the refused digits go with them: "99,99" was not typed either.
+        {"digits beyond the places", 2, 2, 0, 0, "999999999999,99", "99", "höchstens 2 Stellen vor"},
         {"a minus the field does not take", 3, 0, 0, 0, "-5", "12", "keine negativen Zahlen"}, // the 5 goes with it
         {"a digit beyond the highest typed", 5, 0, 0, 32767, "99999", "9999", "\"99999\" ist zu groß: dieses Feld nimmt höchstens 32767"},
         {"a value beyond the range", 5, 0, 1000, 0, "10000", "1000", "\"10000\" liegt außerhalb des Bereichs dieses Feldes und wurde auf 1000 gesetzt"},

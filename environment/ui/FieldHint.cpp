@@ -100,10 +100,9 @@ struct TDecimalRule {
 // Tells what a field's validator would drop: the text a key or a paste would make is checked as the
 // field will check it, before the field sees the key. A number beyond the range that the validator
 // would still let stand half-typed ("9999" where 1000 is the highest: more digits only make it
-// larger) is refused here too, so that no field is left holding a value it does not take. After a
-// refused separator or sign the rest of the number (its digits and separators) is refused with
-// it, so that "2,5" never becomes 25 nor "-5" 5 (also when they were typed over a selected value);
-// any other key ends that. A list that offers only its own entries refuses every typed key, so that no letter picks
+// larger) is refused here too, so that no field is left holding a value it does not take. The keys
+// typed after a refused one are refused with it (TRefusedKeys: "2,5" never becomes 25, "1e3" never
+// 13). A list that offers only its own entries refuses every typed key, so that no letter picks
 // an entry by its first character. A field with a length limit refuses what would make it longer.
 class TRefusalTeller : public QObject {
 public:
@@ -122,35 +121,27 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut)
-            FRefusedTail = false;
+            FRefused.End();
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const bool paste = key->matches(QKeySequence::Paste);
         const QString inserted = InsertedText(key);
-        // The rest of the number goes with a refused separator or sign: its digits and separators
-        // ("-1,2" where no minus is taken never leaves ",2").
-        const bool rest = inserted.size() == 1 && !paste &&
-                          (inserted.at(0).isDigit() || inserted.at(0) == QLatin1Char(',') || inserted.at(0) == QLatin1Char('.'));
-        if (!IsModifier(key->key()) && !rest)
-            FRefusedTail = false;
+        FRefused.KeyPressed(key);
         if (inserted.isEmpty())
             return false;
+        // A key typed after a refused one goes with it, a digit silently (the refused key's hint
+        // stands); another key the field refuses anyway is told.
+        const bool held = !paste && FRefused.Holds(LineOf(FField));
+        if (held && inserted.size() == 1 && inserted.at(0).isDigit()) {
+            QApplication::beep();
+            return true;
+        }
         std::optional<TDecimalRule> decimal;
         if (FDecimal) {
             decimal = FDecimal();
             if (!decimal)
                 return false; // a cell of text
-        }
-        // The refusal holds while the field stands as the refused key left it: a click elsewhere in
-        // it or a selection made anew starts the typing afresh.
-        if (FRefusedTail) {
-            const QLineEdit* line = LineOf(FField);
-            if (line && line->text() == FTailText && line->cursorPosition() == FTailAt && SelectionOf(line) == FTailSelection) {
-                QApplication::beep(); // the hint of the separator or sign still stands
-                return true;
-            }
-            FRefusedTail = false;
         }
         // A list of entries (a pick list) finds an entry by the first letters of its text: a key
         // that begins none is refused.
@@ -212,6 +203,12 @@ public:
         if (state != QValidator::Invalid && !beyond && !decimalBeyond) {
             if (HasLengthLimit(edit) && text.size() > edit->maxLength()) {
                 Refuse(LengthRefusal(inserted, edit->maxLength()));
+                if (!paste)
+                    FRefused.Refused(edit);
+                return true;
+            }
+            if (held) {
+                QApplication::beep(); // the hint of the refused key still stands
                 return true;
             }
             return false;
@@ -238,12 +235,8 @@ public:
         else
             Refuse(FormatText(TextOrFallback(9880, "\"%s\" wurde nicht übernommen: dieses Feld nimmt nur Ziffern auf."),
                               inserted, {}, {}));
-        if (inserted.size() == 1 && QStringLiteral(",.-+").contains(inserted.at(0))) {
-            FRefusedTail = true;
-            FTailText = edit->text();
-            FTailAt = edit->cursorPosition();
-            FTailSelection = SelectionOf(edit);
-        }
+        if (!paste)
+            FRefused.Refused(edit);
         return true;
     }
 
@@ -257,20 +250,14 @@ public:
     }
 
 private:
+    // The line edit a key types into: the field, a spin box's or an editable list's.
     static QLineEdit* LineOf(QWidget* field)
     {
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
             return spin->findChild<QLineEdit*>();
+        if (auto* list = qobject_cast<QComboBox*>(field))
+            return list->isEditable() ? list->lineEdit() : nullptr;
         return qobject_cast<QLineEdit*>(field);
-    }
-    static std::pair<int, int> SelectionOf(const QLineEdit* line)
-    {
-        return line->hasSelectedText() ? std::pair{line->selectionStart(), int(line->selectedText().size())} : std::pair{-1, 0};
-    }
-    static bool IsModifier(int key)
-    {
-        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-               key == Qt::Key_AltGr || key == 0;
     }
     // One number: a minus only in front where it is taken, one decimal separator of the locale.
     QRegularExpressionValidator& DecimalValidator(bool negative)
@@ -331,10 +318,7 @@ private:
     QString FAllowed;
     std::function<std::optional<TDecimalRule>()> FDecimal;
     std::unique_ptr<QRegularExpressionValidator> FSigned, FUnsigned;
-    bool FRefusedTail = false;
-    QString FTailText; // the field as the refused key left it
-    int FTailAt = 0;
-    std::pair<int, int> FTailSelection{-1, 0};
+    TRefusedKeys FRefused;
 };
 
 // The field a key press typed into: a line edit, or the line edit of an editable list (which gets
@@ -416,6 +400,41 @@ private:
 };
 
 } // namespace
+
+void TRefusedKeys::Refused(const QLineEdit* line)
+{
+    if (!line)
+        return; // a list: its keys stand alone
+    FActive = true;
+    FText = line->text();
+    FAt = line->cursorPosition();
+    FSelectionStart = line->hasSelectedText() ? line->selectionStart() : -1;
+    FSelectionLength = line->hasSelectedText() ? int(line->selectedText().size()) : 0;
+}
+
+void TRefusedKeys::KeyPressed(const QKeyEvent* key)
+{
+    const int code = key->key();
+    const bool modifier = code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt || code == Qt::Key_Meta ||
+                          code == Qt::Key_AltGr || code == 0;
+    // A paste is a text of its own, checked whole; Backspace and Enter carry control characters.
+    const bool types = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!modifier && !types)
+        End();
+}
+
+bool TRefusedKeys::Holds(const QLineEdit* line)
+{
+    if (!FActive)
+        return false;
+    const int selectionStart = line && line->hasSelectedText() ? line->selectionStart() : -1;
+    const int selectionLength = line && line->hasSelectedText() ? int(line->selectedText().size()) : 0;
+    // A click that moved the caret or a selection made anew starts the typing afresh.
+    FActive = line && line->text() == FText && line->cursorPosition() == FAt && selectionStart == FSelectionStart &&
+              selectionLength == FSelectionLength;
+    return FActive;
+}
 
 void TellRefusedInput(QWidget* field, const QString& allowed)
 {

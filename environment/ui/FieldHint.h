@@ -4,15 +4,43 @@
 // field loses the focus; every field that refuses a key tells it with this hint.
 
 class QAbstractItemView;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
-class QString;
 class QWidget;
+
+#include <QString>
 
 #include <functional>
 
 namespace environment {
+
+/// The keys typed after a refused one in a number field belong to the number it spoiled: they are
+/// refused with it ("1e3" never becomes 13, "-5" where no minus is taken never 5, "4,5" in a
+/// whole-number field never 45, "1,21,4" never 1,214), its hint standing, while the field stands as
+/// the refused key left it. A key that types nothing (a cursor key, Backspace, Delete, Enter, a
+/// paste), a click or a selection that changes the caret, or leaving the field ends that. Every
+/// number field (the number edit, the fields and cells that TellRefusedInput and the AcceptOnly
+/// functions guard) keeps to this one rule.
+class TRefusedKeys {
+public:
+    /// A typed key was refused; Line stands as it left it.
+    void Refused(const QLineEdit* line);
+    /// A key arrives at the field: one that types no text ends the refusal (a modifier alone not).
+    void KeyPressed(const QKeyEvent* key);
+    /// A character is about to be typed into Line: true when it goes with the refused key (the
+    /// caller refuses it); false, and the refusal ends, when Line changed since.
+    bool Holds(const QLineEdit* line);
+    void End() { FActive = false; }
+
+private:
+    bool FActive = false;
+    QString FText; // the field as the refused key left it
+    int FAt = 0;
+    int FSelectionStart = -1;
+    int FSelectionLength = 0;
+};
 
 /// Shows Text below Field until Field loses the focus or is hidden; a second hint replaces the first.
 void ShowFieldHint(QWidget* field, const QString& text);
@@ -22,8 +50,8 @@ QLabel* ShownFieldHint(const QWidget* field);
 /// A field that drops what does not fit (a QLineEdit with a validator, a spin box, a list that is
 /// not editable, a list of entries that the first letters of one find): a typed or pasted text it
 /// does not take is refused and told below the field, with
-/// the range a whole-number field takes; the digits typed after a refused comma, point or sign are
-/// refused with it.
+/// the range a whole-number field takes; the keys typed after a refused one are refused with it
+/// (TRefusedKeys).
 void TellRefusedInput(QWidget* field);
 /// The same, with Allowed as the hint of a refused text ("%s": that text) where the field's kind
 /// does not say what it takes.
@@ -34,7 +62,7 @@ void AcceptOnlyCharacters(QLineEdit* field, const QString& characters);
 /// A field typed with one decimal number from Lowest to Highest (digits, one decimal comma, a minus in
 /// front where Lowest is negative): a typed or pasted text that would leave anything else ("-18"
 /// pasted behind "-18", "7.5", a number beyond the range) is refused at once and told with what the
-/// field takes; the digits typed after a refused point, comma or minus are refused with it.
+/// field takes; the keys typed after a refused one are refused with it (TRefusedKeys).
 void AcceptOnlyDecimalNumber(QLineEdit* field, double lowest, double highest);
 
 /// What a cell of a grid takes when its editor is a line edit.

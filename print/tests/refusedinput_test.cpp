@@ -1,7 +1,7 @@
 // The preview's whole-number fields that a validator or a spin box keeps within limits (the page
 // number, the picture export's corners, the rich text's font size): a letter, a paste of letters and
-// a number beyond the range are refused, and the refusal is told below the field; a refused minus,
-// comma or point takes the digits typed after it along.
+// a number beyond the range are refused, and the refusal is told below the field; a refused key
+// takes the digits typed after it along.
 
 #include "PrintTestSupport.h"
 
@@ -56,12 +56,13 @@ TEST_F(RefusedInputTest, ThePreviewsNumberFieldsTellWhatTheyDoNotTake)
         typeOver([&] { QTest::keyClicks(field, QLatin1String(f.Beyond)); });
         const QString kept = spin ? spin->cleanText() : edit->text();
         EXPECT_LT(kept.size(), int(qstrlen(f.Beyond))) << f.Name << ": holds " << kept.toStdString();
-        // A refused minus, comma or point typed over the selected value takes the digits after it
-        // along: "-5" never became 5, "2,5" never 25 (the corners once did).
+        // A refused key (a minus, comma, point or letter) typed over the selected value takes the
+        // digits after it along: "-5" never became 5, "2,5" never 25 (the corners once did), "1e3"
+        // never 13.
         const struct {
             const char* Typed;
             const char* Joined; // what the digits would make if they joined on
-        } signs[] = {{"-5", "5"}, {"2,5", "25"}, {"7.5", "75"}, {".5", "5"}};
+        } signs[] = {{"-5", "5"}, {"2,5", "25"}, {"7.5", "75"}, {".5", "5"}, {"1e3", "13"}, {"12x7", "127"}};
         for (const auto& t : signs) {
             const QString shownBefore = typeOver([&] { QTest::keyClicks(field, QLatin1String(t.Typed)); });
             const QString now = spin ? spin->cleanText() : edit->text();

@@ -1043,8 +1043,10 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
         bool Refused;           // the page's note on leaving
     };
     // (The box completes a typed start to the first entry it begins, the rest marked: "5" shows "50".)
-    const TKeyCase cases[] = {{"abc", "", "c", "55", true},     {"5x5", "55", "x", "55", false}, {"6x", "60", "x", "60", false},
-                              {"95", "50", "9", "50", false},   {"58", "50", "8", "50", false},  {"55", "55", nullptr, "55", false},
+    // The keys typed after a refused one go with it: "5x5" never becomes 55, "95" never 50 (the
+    // stored target, 60 by then, comes back).
+    const TKeyCase cases[] = {{"abc", "", "c", "55", true},     {"5x5", "50", "x", "50", false}, {"6x", "60", "x", "60", false},
+                              {"95", "", "9", "60", true},      {"58", "50", "8", "50", false},  {"55", "55", nullptr, "55", false},
                               {"", "", nullptr, "55", true},    {"45", "45", nullptr, "45", false}};
     for (const TKeyCase& c : cases) {
         edit->setFocus(Qt::MouseFocusReason);

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QLocale>
 #include <QScreen>
 #include <QTableWidget>
@@ -133,6 +135,79 @@ TEST(FieldHint, DigitsAfterARefusedSeparatorOrSignAreRefusedToo)
     first->end(false);
     QTest::keyClicks(first, QStringLiteral("1"));
     EXPECT_EQ(first->text(), QStringLiteral("71"));
+}
+
+// Any refused key takes the keys typed after it with it, in every kind of number field: a letter
+// ("1e3" never 13), a minus where none is taken ("-5" never 5), a comma in a whole number ("4,5"
+// never 45), a second comma ("1,21,4" never 1,214), also in an editable list of values (over the
+// selected 55, "-5" never completes to 50) and a spin box. A refused key's hint stays while digits
+// follow; a key the field refuses of itself is told itself.
+TEST(FieldHint, AnyRefusedKeyTakesTheKeysTypedAfterItWithIt)
+{
+    const TGermanNumbers german;
+    enum TKind { Whole, Decimal, Values, Spin };
+    const struct {
+        TKind Kind;
+        const char* Typed;
+        const char* Stays;
+        const char* Hint; // the refused key its hint names: the last one the field refuses of itself
+    } cases[] = {
+        {Whole, "1e3", "1", "\"e\""},       {Whole, "-5", "", "\"-\""},          {Whole, "4,5", "4", "\",\""},
+        {Whole, "12x7,5", "12", "\",\""},   {Decimal, "1e3", "1", "\"e\""},      {Decimal, "1,21,4", "1,21", "\",\""},
+        {Decimal, "-5", "", "\"-\""},       {Decimal, "2e-1,5", "2", "\"-\""},   {Values, "-5", "55", "\"-\""},
+        {Spin, "1e3", "1", "\"e\""},        {Spin, "4,5", "4", "\",\""},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        QWidget* field = nullptr;
+        QLineEdit* line = nullptr;
+        switch (c.Kind) {
+        case Whole:
+            line = new QLineEdit(&window);
+            line->setValidator(new QIntValidator(0, 10000, line));
+            TellRefusedInput(line);
+            field = line;
+            break;
+        case Decimal:
+            line = new QLineEdit(&window);
+            AcceptOnlyDecimalNumber(line, 0, 200);
+            field = line;
+            break;
+        case Values: {
+            auto* list = new QComboBox(&window);
+            list->setEditable(true);
+            list->setInsertPolicy(QComboBox::NoInsert);
+            list->addItems({QStringLiteral("45"), QStringLiteral("50"), QStringLiteral("55"), QStringLiteral("60")});
+            list->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("45|50|55|60")), list));
+            list->setCurrentIndex(2);
+            TellRefusedInput(list, QStringLiteral("\"%s\" wurde nicht übernommen: wählbar sind 45, 50, 55 und 60 °C."));
+            field = list;
+            line = list->lineEdit();
+            break;
+        }
+        case Spin: {
+            auto* spin = new QSpinBox(&window);
+            spin->setRange(0, 100);
+            TellRefusedInput(spin);
+            field = spin;
+            line = spin->findChild<QLineEdit*>();
+            break;
+        }
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        line->selectAll(); // as after a Tab into the field
+        QTest::keyClicks(field, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(line->text(), QString::fromLatin1(c.Stays)) << c.Kind << ' ' << c.Typed;
+        const QLabel* hint = ShownFieldHint(field);
+        ASSERT_NE(hint, nullptr) << c.Kind << ' ' << c.Typed;
+        EXPECT_TRUE(hint->text().startsWith(QString::fromUtf8(c.Hint))) << c.Typed << ": " << hint->text().toStdString();
+        // A selection made anew ends the refusal: digits type again.
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("60"));
+        EXPECT_EQ(line->text(), QStringLiteral("60")) << c.Kind << ' ' << c.Typed;
+    }
 }
 
 // Keys with Ctrl carry their letter as text on some platforms (QTest's Ctrl+V carries "v"): they are
@@ -363,7 +438,7 @@ TEST(FieldHint, AGridsNumberCellRefusesASecondCommaAtTheKey)
         const char* Typed;
         const char* After;
         bool Told;
-    } cases[] = {{0, "1,21,4", "1,21", true}, {0, "-5", "", true}, {0, "7.5", "7", true},
+    } cases[] = {{0, "1,21,4", "1,21", true}, {0, "-5", "", true}, {0, "7.5", "7", true}, {0, "1e3", "1", true},
                  {0, "12,5", "12,5", false}, {1, "1,21,4 ab", "1,21,4 ab", false}};
     for (const auto& c : cases) {
         grid.setCurrentCell(0, c.Column);

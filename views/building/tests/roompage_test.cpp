@@ -346,11 +346,12 @@ TEST_F(RoomPageTest, AStoredRateTheFieldCannotShowIsToldAndKeptAndATypedOneStays
     RoomPage()->ShowRoom(room); // shown again, as the mouse leaving the volume does: told once
     EXPECT_EQ(dialogs.Requests.size(), 1);
 
+    // The digits beyond the places are refused, and the decimals typed after them with them.
     TypeInto(rate, QStringLiteral("999999999999,99"));
-    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("LuftdurchlaessigkeitswertN50")).toDouble(), 99.99);
+    EXPECT_DOUBLE_EQ(RoomColumn(room, QStringLiteral("LuftdurchlaessigkeitswertN50")).toDouble(), 99);
     ClickNode(Form->TreeFrame()->FindNode(RoomAt(1)));
     ClickNode(Form->TreeFrame()->FindNode(room));
-    EXPECT_EQ(rate->text(), QStringLiteral("99,99"));
+    EXPECT_EQ(rate->text(), QStringLiteral("99,00"));
     EXPECT_EQ(dialogs.Requests.size(), 1);
 }
 
