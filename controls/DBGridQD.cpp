@@ -410,9 +410,22 @@ TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetM
     // A reload of the rows (an edit that changed other rows too) keeps the cell the user works in:
     // Tab after an edit goes on from it, not from the first row.
     connect(FModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        const bool working = hasFocus() || isAncestorOf(QApplication::focusWidget());
+        QWidget* focus = QApplication::focusWidget();
+        const bool working = hasFocus() || isAncestorOf(focus);
         FKeptCell = working && currentIndex().isValid() ? QPoint(currentIndex().column(), currentIndex().row()) : QPoint(-1, -1);
         FKeptRows = FModel->rowCount();
+        // The reload closes the open editor (the write of its own text may be what reloads). Hidden
+        // with the focus, it would pass the focus on to whatever follows in the window; the grid
+        // takes it instead, and the editor's going is no edit of its own.
+        if (focus && focus != this && viewport()->isAncestorOf(focus)) {
+            QWidget* editor = focus;
+            while (editor->parentWidget() != viewport())
+                editor = editor->parentWidget();
+            editor->removeEventFilter(itemDelegate());
+            editor->removeEventFilter(itemDelegateForIndex(currentIndex()));
+            FEditorLostToReload = editor;
+            setFocus(Qt::OtherFocusReason);
+        }
     });
     connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
         // Rows added or removed (a new row, a delete) place the current row themselves.
@@ -605,8 +618,17 @@ void TDBGridQD::commitData(QWidget* editor)
 
 void TDBGridQD::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (OwnsEditor(editor))
+    if (OwnsEditor(editor)) {
         QTableView::closeEditor(editor, hint);
+    } else if (editor && editor == FEditorLostToReload) {
+        // The reload that its text caused closed it already; the Tab that ended it still moves on.
+        FEditorLostToReload.clear();
+        if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+            const bool next = hint == QAbstractItemDelegate::EditNextItem;
+            QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+            keyPressEvent(&tab);
+        }
+    }
 }
 
 bool TDBGridQD::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
