@@ -724,7 +724,7 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !IsBoolColumn(col) &&
         !CanEditColumn(col)) {
         const TGridColumn& c = FModel->Columns()[col];
-        QString title = c.Title.simplified().remove(QLatin1Char('&'));
+        QString title = TCaptionMarkup::ReadText(c.Title);
         if (title.isEmpty())
             title = c.FieldName;
         bool choice = hasButton;
