@@ -122,7 +122,8 @@ bool TPlanerPlugger::ExportPlannerFile()
     const QString chosen = ChooseFile(true, FDialogFolder + media->GetMediaName() + QStringLiteral(".xml"));
     if (chosen.isEmpty())
         return false;
-    if (QFileInfo::exists(chosen) && !environment::ConfirmYesNo(environment::GetText(txtReplaceFile)))
+    bool unused = false; // replacing loses the file there: Enter keeps it
+    if (QFileInfo::exists(chosen) && !environment::ConfirmDeletion(environment::GetText(txtReplaceFile), QString(), QString(), unused))
         return false;
     const QFileInfo target(chosen);
     const QString folder = environment::WithSlash(target.absolutePath());

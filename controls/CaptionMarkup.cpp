@@ -100,6 +100,30 @@ QString TCaptionMarkup::TakeHeadGroup(QString& line)
     return flags;
 }
 
+QString TCaptionMarkup::ReadText(const QString& caption)
+{
+    QStringList lines;
+    for (QString line : caption.split(QStringLiteral("||"))) {
+        QString flags = TakeHeadGroup(line);
+        QString text;
+        for (;;) {
+            const qsizetype bar = line.indexOf(u'|');
+            const QString part = bar < 0 ? line : line.left(bar);
+            text += flags.contains(u'#') ? SymbolText(part) : part;
+            if (bar < 0)
+                break;
+            line = line.mid(bar + 1);
+            if (!IsBlank(line))
+                flags = line.startsWith(u'{') ? TakeHeadGroup(line) : QString();
+        }
+        text.replace(QStringLiteral("&&"), QString(QChar(1))).remove(u'&').replace(QChar(1), u'&'); // "&&" is a plain "&"
+        text = text.simplified();
+        if (!text.isEmpty() && text != QLatin1String("-"))
+            lines << text;
+    }
+    return lines.join(u' ');
+}
+
 TAlignment TCaptionMarkup::LineAlignment(const QString& headFlags, TAlignment defaultAlignment)
 {
     if (headFlags.isEmpty())

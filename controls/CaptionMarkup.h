@@ -64,6 +64,9 @@ public:
     QStringList SplitLines(const QString& caption) const;
     /// Removes a leading «{...}» group of a non-blank line and answers its flags.
     static QString TakeHeadGroup(QString& line);
+    /// The caption as a user reads it, for a text that names it: its lines one after the other, without
+    /// the markup, symbols as they show, no access mark; a line that is only "-" (no unit) is left out.
+    static QString ReadText(const QString& caption);
     static TAlignment LineAlignment(const QString& headFlags, TAlignment defaultAlignment);
     /// The width of one line (head group already removed) as painting draws it.
     int FormatLineWidth(IMarkupCanvas& canvas, const TMarkupFont& base, const TMarkupMetrics& m,

@@ -411,9 +411,22 @@ TDBGridQD::TDBGridQD(QWidget* parent) : QTableView(parent), FModel(new TDataSetM
     // A reload of the rows (an edit that changed other rows too) keeps the cell the user works in:
     // Tab after an edit goes on from it, not from the first row.
     connect(FModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        const bool working = hasFocus() || isAncestorOf(QApplication::focusWidget());
+        QWidget* focus = QApplication::focusWidget();
+        const bool working = hasFocus() || isAncestorOf(focus);
         FKeptCell = working && currentIndex().isValid() ? QPoint(currentIndex().column(), currentIndex().row()) : QPoint(-1, -1);
         FKeptRows = FModel->rowCount();
+        // The reload closes the open editor (the write of its own text may be what reloads). Hidden
+        // with the focus, it would pass the focus on to whatever follows in the window; the grid
+        // takes it instead, and the editor's going is no edit of its own.
+        if (focus && focus != this && viewport()->isAncestorOf(focus)) {
+            QWidget* editor = focus;
+            while (editor->parentWidget() != viewport())
+                editor = editor->parentWidget();
+            editor->removeEventFilter(itemDelegate());
+            editor->removeEventFilter(itemDelegateForIndex(currentIndex()));
+            FEditorLostToReload = editor;
+            setFocus(Qt::OtherFocusReason);
+        }
     });
     connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
         // Rows added or removed (a new row, a delete) place the current row themselves.
@@ -606,11 +619,16 @@ void TDBGridQD::commitData(QWidget* editor)
 
 void TDBGridQD::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (!OwnsEditor(editor))
-        return;
-    // Tab from an editor goes on by the grid's own rule, not to the very next cell.
     const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
-    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    if (OwnsEditor(editor)) {
+        // Tab from an editor goes on by the grid's own rule, not to the very next cell.
+        QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    } else if (editor && editor == FEditorLostToReload) {
+        // The reload that its text caused closed it already; the Tab that ended it still moves on.
+        FEditorLostToReload.clear();
+    } else {
+        return;
+    }
     if (tab)
         TabToInputCell(hint == QAbstractItemDelegate::EditNextItem);
 }
@@ -708,7 +726,7 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !IsBoolColumn(col) &&
         !CanEditColumn(col)) {
         const TGridColumn& c = FModel->Columns()[col];
-        QString title = c.Title.simplified().remove(QLatin1Char('&'));
+        QString title = TCaptionMarkup::ReadText(c.Title);
         if (title.isEmpty())
             title = c.FieldName;
         bool choice = hasButton;

@@ -204,6 +204,7 @@ private:
     QString FPendingRefusal;
     QPoint FKeptCell{-1, -1}; // the current cell across a reload of the rows, while the user works in the grid
     int FKeptRows = 0;
+    QPointer<QWidget> FEditorLostToReload; // a cell editor a reload closed while the user typed in it
 };
 
 } // namespace controls

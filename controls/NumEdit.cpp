@@ -40,6 +40,11 @@ QLocale PlainLocale()
 // What the user is told of text the field has no places for.
 QString TooManyPlacesMessage(const QString& text, int integers, int decimals)
 {
+    if (decimals <= 0) // "0 Stellen nach dem Komma" would leave the user to work out "whole numbers only"
+        return environment::FormatText(
+            environment::TextOrFallback(9989, "\"%s\" passt nicht in dieses Feld: es nimmt nur ganze Zahlen mit höchstens %s "
+                                              "Stellen auf."),
+            text, QString::number(integers), {});
     return environment::FormatText(
         environment::TextOrFallback(9856, "\"%s\" passt nicht in dieses Feld: es nimmt Zahlen mit höchstens %s "
                                           "Stellen vor und %s Stellen nach dem Komma auf."),

@@ -158,10 +158,11 @@ void TVireltoMainForm::dxBBtnErfassungClick()
     calc::TModelVirProject* project = calc::CurrentProject();
     if (!project || project->SimpleEntry)
         return;
-    if (!environment::ConfirmYesNo(QStringLiteral("In diesem Modus werden Vereinfachungen durchgeführt, die später nicht "
-                                                  "mehr rückgängig gemacht werden können. Möchten Sie diese Änderungen "
-                                                  "durchführen?"),
-                                   QStringLiteral("Einfache Erfassung")))
+    bool unused = false; // what the simplification drops cannot come back: Enter keeps it
+    if (!environment::ConfirmDeletion(QStringLiteral("In diesem Modus werden Vereinfachungen durchgeführt, die später nicht "
+                                                     "mehr rückgängig gemacht werden können. Möchten Sie diese Änderungen "
+                                                     "durchführen?"),
+                                      QStringLiteral("Einfache Erfassung"), QString(), unused))
         return;
     environment::Log().Add(QStringLiteral("Aktion: einfache Erfassung"));
     project->SimpleEntry = true;

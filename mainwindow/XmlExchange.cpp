@@ -102,8 +102,10 @@ void ExportXml(mainwindow::TVireltoMainForm& form, bool onlyCurrentBuilding)
     RememberExchangeFolder(form, fileName);
     if (!fileName.contains(KvrXmlExtension))
         fileName += KvrXmlExtension;
+    bool replaceUnused = false;
     if (QFileInfo::exists(fileName) &&
-        !environment::ConfirmYesNo(environment::GetText(txtReplaceFile) + QLatin1Char(' ') + fileName))
+        !environment::ConfirmDeletion(environment::GetText(txtReplaceFile) + QLatin1Char(' ') + fileName, QString(), QString(),
+                                      replaceUnused)) // replacing loses the file there: Enter keeps it
         return;
     form.CommitPendingEdits();
     try {

@@ -152,6 +152,9 @@ public:
     virtual void CommitTreeEdits() {}
 };
 
+/// The question before deleting a storey, room, circuit or radiator (unless the user turned it off
+/// with its check box): true when the deletion goes ahead. The tree's delete and a page's delete ask it.
+bool ConfirmObjectDeletion();
 /// Set by the delete commands when they delete a building, circuit or room, so that the element
 /// grid does not write back a room that no longer exists.
 extern bool ObjectsDeletedFlag;

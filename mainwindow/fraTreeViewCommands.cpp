@@ -428,6 +428,21 @@ void TTFraTreeView1::DeleteNode(const TNodeObject& object, TTreeNode* node)
     }
 }
 
+bool ConfirmObjectDeletion()
+{
+    if (QNReadInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 1) == 0)
+        return true;
+    bool dontAsk = false;
+    const bool yes = environment::ConfirmDeletion(environment::GetText(txtDeleteQuestion),
+                                                  environment::GetText(txtDeleteCaption) + QLatin1Char('?'),
+                                                  environment::GetText(txtDontAskThisAgain), dontAsk);
+    if (dontAsk) {
+        environment::ShowInfoBox(QStringLiteral("Virelto"), environment::GetText(txtDontAskNotice));
+        QNWriteInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 0);
+    }
+    return yes;
+}
+
 void TTFraTreeView1::DeleteAffected(QObject* sender)
 {
     TreeClipboard().Clear();
@@ -458,17 +473,8 @@ void TTFraTreeView1::DeleteAffected(QObject* sender)
     if (object.As<TModelVirProject>() || object.As<TTreeItemRadiatorTable>() || object.IsNull())
         return;
     const bool circuitOrRoom = object.As<TModelVirCircuit>() || object.As<TModelVirRoom>();
-    if (QNReadInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 1) != 0) {
-        bool dontAsk = false;
-        const bool yes = environment::ConfirmDeletion(environment::GetText(txtDeleteQuestion), caption,
-                                                      environment::GetText(txtDontAskThisAgain), dontAsk);
-        if (dontAsk) {
-            environment::ShowInfoBox(QStringLiteral("Virelto"), environment::GetText(txtDontAskNotice));
-            QNWriteInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 0);
-        }
-        if (!yes)
-            return;
-    }
+    if (!ConfirmObjectDeletion())
+        return;
     if (circuitOrRoom)
         ObjectsDeletedFlag = true;
     DeleteNode(object, node);

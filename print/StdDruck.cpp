@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -917,10 +918,16 @@ void TFormStdDruck::keyPressEvent(QKeyEvent* event)
 
 bool TFormStdDruck::eventFilter(QObject* watched, QEvent* event)
 {
-    // An open menu or list keeps its keys: Esc closes the menu only, the arrows move in it.
-    if (event->type() == QEvent::KeyPress && isVisible() && !QApplication::activePopupWidget())
+    // An open menu or list keeps its keys: Esc closes the menu only, the arrows move in it. So does
+    // the menu bar: a menu closed by Esc leaves it holding the focus, and the Esc that hands the focus
+    // back from there must not end the preview.
+    if (event->type() == QEvent::KeyPress && isVisible() && !QApplication::activePopupWidget()
+        && !qobject_cast<QMenuBar*>(watched))
         if (HandleKey(static_cast<QKeyEvent*>(event)))
             return true;
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && !qobject_cast<QMenuBar*>(watched)
+        && !qobject_cast<QMenu*>(watched))
+        FLastFocus = static_cast<QWidget*>(watched);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -939,8 +946,15 @@ bool TFormStdDruck::HandleKey(QKeyEvent* event)
         return false;
     switch (event->key()) {
     case Qt::Key_Escape:
-        // Esc closes the innermost thing the user opened: a panel holding the focus, else the preview.
-        if (focus && FFormEditPanel->isVisible() && FFormEditPanel->isAncestorOf(focus))
+        // Esc closes the innermost thing the user opened: the menu bar's keyboard mode, a panel
+        // holding the focus, else the preview.
+        if (qobject_cast<QMenuBar*>(focus)) {
+            if (FLastFocus && FLastFocus->isVisible() && FLastFocus->isEnabled())
+                FLastFocus->setFocus(Qt::OtherFocusReason);
+            else
+                focusNextChild();
+        }
+        else if (focus && FFormEditPanel->isVisible() && FFormEditPanel->isAncestorOf(focus))
             FFormEditPanel->SBtnFormEditCloseClick();
         else if (focus && PanelExportImage->isVisible() && PanelExportImage->isAncestorOf(focus))
             FImageExportPanel->SBtnExportCloseClick();

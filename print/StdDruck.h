@@ -11,6 +11,7 @@
 #include "PrintDevice.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QHash>
 #include <QPoint>
 #include <QRect>
@@ -227,6 +228,7 @@ private:
     /// One rectangle per activation of design mode.
     bool FDesignDone = false;
     bool FFieldDrawn = false;
+    QPointer<QWidget> FLastFocus; // the control the user worked in, for the focus back from the menu bar
     QHash<QWidget*, QAction*> FToolActions;
     QWidget* FNavigation = nullptr;
     QAction* FNavigationAction = nullptr;

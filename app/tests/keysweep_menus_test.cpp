@@ -154,6 +154,49 @@ TEST_F(KeySweepMenus, EscInEachMenuOfTheBarGivesTheFocusBack)
     EXPECT_GE(closed.size(), 4);
 }
 
+// Esc in a submenu opened by its letter closes that submenu only: its menu stays open, and a second
+// Esc closes that one and gives the focus back to the tree.
+TEST_F(KeySweepMenus, EscInASubmenuClosesThatSubmenuOnly)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    ClickNode(Form->TreeFrame()->FindNode(calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0)));
+    QStringList closed;
+    for (QAction* item : Form->menuBar()->actions()) {
+        if (!item->menu() || !item->isVisible())
+            continue;
+        for (QAction* entry : item->menu()->actions()) {
+            if (!entry->menu() || !entry->isVisible() || !entry->isEnabled())
+                continue;
+            const std::string name = (item->text() + QStringLiteral(" > ") + entry->text()).toStdString();
+            Tree()->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(Form.get(), QKeySequence::mnemonic(item->text())[0].key(), Qt::AltModifier);
+            QApplication::processEvents();
+            ASSERT_TRUE(item->menu()->isVisible()) << name;
+            const QKeySequence letter = QKeySequence::mnemonic(entry->text());
+            ASSERT_FALSE(letter.isEmpty()) << name;
+            QTest::keyClick(item->menu(), letter[0].key());
+            QApplication::processEvents();
+            ASSERT_TRUE(entry->menu()->isVisible()) << name << " did not open";
+            QTest::keyClick(entry->menu(), Qt::Key_Escape);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_FALSE(entry->menu()->isVisible()) << name;
+            EXPECT_TRUE(item->menu()->isVisible()) << name << ": Esc closed its menu too";
+            if (item->menu()->isVisible())
+                QTest::keyClick(item->menu(), Qt::Key_Escape);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_FALSE(item->menu()->isVisible()) << name;
+            EXPECT_TRUE(Form->isVisible());
+            EXPECT_EQ(Focused(), Tree()) << name << ": the focus is on "
+                                         << (Focused() ? Focused()->metaObject()->className() : "nothing");
+            closed << item->text() + QStringLiteral(" > ") + entry->text();
+        }
+    }
+    std::cout << "[ sweep    ] submenus closed by Esc alone: " << closed.join(QStringLiteral(", ")).toStdString() << std::endl;
+    EXPECT_FALSE(closed.isEmpty());
+}
+
 // The letter of an entry that is off here says why in the control the user came from; where the
 // entry is on, the same letter carries it out.
 TEST_F(KeySweepMenus, TheLetterOfAnEntryThatIsOffSaysWhy)

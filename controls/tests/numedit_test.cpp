@@ -567,8 +567,8 @@ TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNo
         double Value;        // after the typing
         const char* Hint;    // part of the hint
     } cases[] = {
-        {"12,5", 0, 12, "\"12,\" passt nicht in dieses Feld: es nimmt Zahlen mit höchstens 3 Stellen vor und 0 Stellen"},
-        {"35,55", 0, 35, "0 Stellen nach dem Komma"},
+        {"12,5", 0, 12, "\"12,\" passt nicht in dieses Feld: es nimmt nur ganze Zahlen mit höchstens 3 Stellen auf."},
+        {"35,55", 0, 35, "nur ganze Zahlen"},
         {"1.5", 2, 1, "\"1.\" ist keine gültige Zahl"},
         {"2.500", 0, 2, "Tausenderpunkte"},
         {"1,21,4", 3, 1.21, "schon ein Komma"}, // a second comma: the 4 once joined on as 1,214

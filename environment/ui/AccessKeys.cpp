@@ -25,6 +25,7 @@
 #include <QStyleOptionFocusRect>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -499,6 +500,15 @@ void PaintFocusFrame(QWidget& widget)
     QPainter painter(&widget);
     QStyleOptionFocusRect focus;
     focus.initFrom(&widget);
+    // A label's frame goes round its text, not round the room its layout gives it (a link stretched
+    // across the page would be framed to the window's edge).
+    if (const auto* label = qobject_cast<const QLabel*>(&widget);
+        label && !label->text().isEmpty() && !label->wordWrap() && label->textFormat() != Qt::RichText
+        && !Qt::mightBeRichText(label->text())) {
+        const QRect text = widget.style()->itemTextRect(label->fontMetrics(), label->contentsRect(), label->alignment(), true,
+                                                        label->text());
+        focus.rect = text.adjusted(-2, -2, 2, 2).intersected(widget.rect());
+    }
     widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, &widget);
 }
 

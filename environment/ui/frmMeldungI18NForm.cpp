@@ -225,7 +225,7 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
         LoadPicture(stop ? Image3 : Image1,
                     stop ? QStringLiteral("Sprechblase_Stop.png") : QStringLiteral("Sprechblase_Ausrufezeichen.png"));
         if (!stop && withCheckBox) {
-            cBoxNieWieder->setText(request.DontShowText);
+            cBoxNieWieder->setText(WithAccessKeys({FBtnOK->text(), request.DontShowText}).at(1));
             cBoxNieWieder->show();
         }
         // The button sits 5 px from the right edge for the stop box and beside a check box.
@@ -241,7 +241,8 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
         LoadPicture(Image2, QStringLiteral("Sprechblase_Fragezeichen.png"));
         SetButtonTexts(environment::TextOrFallback(1752, "Ja"), environment::TextOrFallback(1753, "Nein"));
         if (withCheckBox) {
-            cBoxNieWiederJN->setText(request.DontShowText);
+            // Its own letter, after the answers' (a letter alone answers as its button).
+            cBoxNieWiederJN->setText(WithAccessKeys({FBtnJa->text(), FBtnNein->text(), request.DontShowText}).at(2));
             cBoxNieWiederJN->show();
         }
         break;
@@ -253,10 +254,14 @@ void TFormMeldungI18N::PrepareMessageDialog(const TMessageRequest& request)
         break;
     }
     Panel3->show();
-    if (!PanelJaNein->isVisibleTo(this))
-        FBtnOK->setDefault(true);
-    else
-        (request.DefaultNo && request.Kind == TMessageKind::YesNo ? FBtnNein : FBtnJa)->setDefault(true);
+    QPushButton* preferred = !PanelJaNein->isVisibleTo(this) ? FBtnOK
+                             : request.DefaultNo && request.Kind == TMessageKind::YesNo ? FBtnNein
+                                                                                        : FBtnJa;
+    for (QPushButton* button : {FBtnOK, FBtnJa, FBtnNein})
+        button->setDefault(button == preferred);
+    // The box opens with the focus on that button: a focused button takes Enter itself, so a focus
+    // on "Ja" (the first in the row) would delete where the default says keep.
+    preferred->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMeldungI18N::SetButtonTexts(const QString& yes, const QString& no)

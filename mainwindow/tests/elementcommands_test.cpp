@@ -144,6 +144,7 @@ TEST_F(ElementCommands, SimpleEntryIsSwitchedOnOnlyWhenTheUserAgrees)
     EXPECT_EQ(dialogs.Requests[0].Caption, QStringLiteral("Einfache Erfassung"));
     EXPECT_EQ(dialogs.Requests[0].Kind, environment::TMessageKind::YesNo);
     EXPECT_TRUE(dialogs.Requests[0].Msg.startsWith(QStringLiteral("In diesem Modus werden Vereinfachungen")));
+    EXPECT_TRUE(dialogs.Requests[0].DefaultNo) << "what cannot come back is kept by a stray Enter";
     EXPECT_FALSE(calc::CurrentProject()->SimpleEntry);
     EXPECT_EQ(IntValue(Db(), QStringLiteral("SELECT Erfassung <> 0 FROM Projekt")), 0);
 

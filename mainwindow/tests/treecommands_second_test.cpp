@@ -103,6 +103,51 @@ TEST_F(TreeCommandsSecond, TheFirstRightClickShowsTheWholePopup)
 
 // --- delete --------------------------------------------------------------------------------------------------
 
+// Every node's delete asks first, with "Nein" as the answer Enter gives, and "Nein" keeps the node:
+// a building, a circuit, a room, a room's radiators and its element list.
+TEST_F(TreeCommandsSecond, EveryDeleteAsksWithNeinAsTheDefault)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Fragen"), {{1, 1}});
+    StartForm();
+    Form->OpenProject(file);
+    const auto count = [](QTreeWidgetItem* node, const auto& self) -> int {
+        int n = 1;
+        for (int i = 0; i < node->childCount(); ++i)
+            n += self(node->child(i), self);
+        return n;
+    };
+    const auto childOfKind = [](QTreeWidgetItem* room, bool radiators) -> QTreeWidgetItem* {
+        for (int i = 0; i < room->childCount(); ++i) {
+            const mainwindow::TNodeObject object = mainwindow::TreeNodeObject(room->child(i));
+            if (radiators ? bool(object.As<mainwindow::TTreeItemRadiator>()) : bool(object.As<mainwindow::TTreeItemBauteil>()))
+                return room->child(i);
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* Name;
+        QTreeWidgetItem* Node;
+    } cases[] = {
+        {"building", Building()},
+        {"circuit", Circuit(0)},
+        {"room", Room(0, 0)},
+        {"radiators", childOfKind(Room(0, 0), true)},
+        {"element list", childOfKind(Room(0, 0), false)},
+    };
+    const int nodes = count(Tree()->RootNode(), count);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(c.Node, nullptr);
+        const qsizetype asked = Dialogs.Requests.size();
+        Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No, false};
+        RunPopupItem(c.Node, QStringLiteral("mbDelete"));
+        ASSERT_EQ(Dialogs.Requests.size(), asked + 1) << "deleted without a question";
+        EXPECT_EQ(Dialogs.Requests.back().Kind, environment::TMessageKind::YesNo);
+        EXPECT_TRUE(Dialogs.Requests.back().DefaultNo) << "Enter would delete";
+        EXPECT_EQ(count(Tree()->RootNode(), count), nodes) << "\"Nein\" deleted";
+    }
+}
+
 TEST_F(TreeCommandsSecond, DeleteAsksAsTheSettingSaysAndTheDontAskBoxSwitchesTheQuestionOff)
 {
     const QString file = MakeProjectFile(QStringLiteral("Loeschen"), {{1, 1, 1}});

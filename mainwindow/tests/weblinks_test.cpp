@@ -152,8 +152,17 @@ TEST_F(WebLinks, AFocusedLinkShowsTheStylesFocusFrameClearOfItsPictureOrText)
         link->grab();
         ASSERT_EQ(style.Frames.size(), 1) << "no focus frame of the style";
         EXPECT_EQ(style.Frames[0].first, link);
-        EXPECT_EQ(style.Frames[0].second, link->rect());
-        EXPECT_TRUE(link->rect().adjusted(2, 2, -2, -2).contains(link->contentsRect())) << "its content under the frame";
+        const QRect frame = style.Frames[0].second;
+        if (link->text().isEmpty()) {
+            EXPECT_EQ(frame, link->rect());
+            EXPECT_TRUE(link->rect().adjusted(2, 2, -2, -2).contains(link->contentsRect())) << "its content under the frame";
+        } else {
+            // Round the text, clear of it, and no further: not across the room the page gives the link.
+            const int textWidth = link->fontMetrics().horizontalAdvance(link->text());
+            EXPECT_GE(frame.width(), textWidth + 2);
+            EXPECT_LE(frame.width(), textWidth + 8) << "the frame runs past the text to " << frame.right() << " of " << link->width();
+            EXPECT_TRUE(link->rect().contains(frame));
+        }
         link->clearFocus();
         link->setStyle(nullptr);
     };

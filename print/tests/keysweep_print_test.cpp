@@ -192,4 +192,47 @@ TEST_F(KeySweepPrint, ThePreviewsMenusAndThePictureExportOpenByKey)
     });
 }
 
+// Esc on a menu opened by its Alt letter closes that menu only, in every menu of the preview: the
+// preview stays open and the focus goes back to the control the user came from.
+TEST_F(KeySweepPrint, EscOnAMenuOpenedByKeyClosesTheMenuOnly)
+{
+    RecordPreviewJob({[] { PrntCopyTextOut(100, -100, QStringLiteral("Seite 1")); }}, true, [&](TFormStdDruck& preview) {
+        preview.show();
+        QApplication::setActiveWindow(&preview);
+        auto* bar = preview.findChild<QMenuBar*>(QStringLiteral("mainMenuBarManagerBar1"));
+        ASSERT_NE(bar, nullptr);
+        auto* start = preview.findChild<QWidget*>(QStringLiteral("SBtnGanzeSeite"));
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isVisible());
+        QStringList closed;
+        for (QAction* item : bar->actions()) {
+            if (!item->menu() || !item->isVisible())
+                continue;
+            const std::string name = item->text().toStdString();
+            start->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), start);
+            const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+            ASSERT_FALSE(mnemonic.isEmpty()) << name;
+            QTest::keyClick(start, Qt::Key(mnemonic[0].key()), Qt::AltModifier);
+            QApplication::processEvents();
+            ASSERT_TRUE(item->menu()->isVisible()) << name << " did not open";
+            QTest::keyClick(item->menu(), Qt::Key_Escape);
+            QApplication::processEvents(); // what the closed menu leaves for later runs now
+            QApplication::processEvents();
+            EXPECT_FALSE(item->menu()->isVisible()) << name;
+            ASSERT_TRUE(preview.isVisible()) << "Esc on " << name << " closed the preview";
+            EXPECT_EQ(QApplication::focusWidget(), start)
+                << name << ": the focus is on "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+            closed << item->text();
+        }
+        EXPECT_GE(closed.size(), 5);
+        // With no menu open, Esc ends the preview as before.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(preview.isVisible());
+        std::cout << "[ sweep    ] preview menus closed by Esc alone: " << closed.join(QStringLiteral(", ")).toStdString()
+                  << std::endl;
+    });
+}
+
 } // namespace

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -689,6 +690,12 @@ void TfrmSingleHK::KindChanged()
         return;
     }
     if (kind == kvDelete) {
+        // The list's delete asks as the menu's does; kept, the radiator keeps its kind.
+        if (!mainwindow::ConfirmObjectDeletion()) {
+            SelectKindItem();
+            HKImageComboBox->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         DeleteRadiator();
         return;
     }
@@ -729,8 +736,15 @@ void TfrmSingleHK::DeleteRadiator()
     calc::TModelVirCore* next =
         position >= 0 && position < room->Radiators().Count() ? room->Radiators().GetItem(position) : nullptr;
     if (mainwindow::TVireltoMainForm* form = mainwindow::MainForm(); form && form->TreeFrame()) {
+        const QPointer<QComboBox> kindList = HKImageComboBox;
         form->TreeFrame()->RebuildRadiatorNodes(room);
         form->TreeFrame()->SelectObjectOrFirstChild(room, next);
+        // The focus stays on the page where the list still shows (the next radiator's), else it goes
+        // to the tree's selection: not on to whatever followed a frame that the page hid.
+        if (kindList && kindList->isVisible() && kindList->isEnabled())
+            kindList->setFocus(Qt::OtherFocusReason);
+        else
+            form->TreeFrame()->TreeView1()->setFocus(Qt::OtherFocusReason);
     }
 }
 

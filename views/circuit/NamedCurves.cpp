@@ -113,8 +113,9 @@ void TfrmPumpen::btnOkClick()
             return;
         }
         if (const int id = calc::NamedCurveNumber(FUserData, name, FKind)) {
-            if (!environment::ConfirmYesNo(environment::TextOrFallback(
-                    5596, "Eine Kennlinie mit diesem Namen gibt es schon. Wollen Sie sie überschreiben?")))
+            bool unused = false; // overwriting loses the old points: Enter keeps them
+            if (!environment::ConfirmDeletion(environment::TextOrFallback(
+                    5596, "Eine Kennlinie mit diesem Namen gibt es schon. Wollen Sie sie überschreiben?"), QString(), QString(), unused))
                 return;
             // The old points go; the name record stays and takes the new ones.
             if (!calc::DeleteNamedCurve(FUserData, id, false))

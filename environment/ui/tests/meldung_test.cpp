@@ -1,9 +1,13 @@
+#include "AccessKeys.h"
 #include "GlobalQN.h"
 #include "frmMeldungI18N.h"
 #include "frmMeldungI18NForm.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QSet>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -124,7 +128,7 @@ TEST(FormMeldungI18N, AUserAnswersAQuestionAndTicksDoNotAskAgain)
         WhenDialogOpens([&c](QWidget& dialog) {
             auto* box = Child<QCheckBox>(dialog, "cBoxNieWiederJN");
             EXPECT_TRUE(box->isVisible());
-            EXPECT_EQ(box->text(), QStringLiteral("Nicht mehr fragen"));
+            EXPECT_EQ(box->text().remove(QLatin1Char('&')), QStringLiteral("Nicht mehr fragen"));
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Virelto"));
             if (c.Tick)
                 box->click();
@@ -163,6 +167,57 @@ TEST(FormMeldungI18N, EnterOnAQuestionThatDeletesKeepsWhatIsThere)
     // An ordinary question keeps "Ja" as its default.
     WhenDialogOpens([&](QWidget& dialog) { pressEnter(dialog); });
     EXPECT_TRUE(ConfirmYesNo(QStringLiteral("Übernehmen?")));
+}
+
+// The box opens with the focus on its default button, and Enter reaches the focused widget as a
+// keyboard sends it: a question that deletes keeps what is there, with or without its check box,
+// which has a letter of its own.
+TEST(FormMeldungI18N, TheFocusOpensOnTheDefaultAnswer)
+{
+    TMessageDialogPresenter presenter;
+    const struct {
+        const char* Name;
+        std::function<bool(bool&)> Ask;
+        const char* Focused;
+        bool Result;
+    } cases[] = {
+        {"deletion", [](bool& d) { return ConfirmDeletion(QStringLiteral("Gebäude löschen?"), QString(), QString(), d); }, "FBtnNein", false},
+        {"deletion with check box",
+         [](bool& d) { return ConfirmDeletion(QStringLiteral("Heizkreis löschen?"), QString(), QStringLiteral("Diese Frage nicht mehr stellen"), d); },
+         "FBtnNein", false},
+        {"question", [](bool&) { return ConfirmYesNo(QStringLiteral("Übernehmen?")); }, "FBtnJa", true},
+        {"question with check box",
+         [](bool& d) { return ConfirmYesNoDontAsk(QStringLiteral("Neu rechnen?"), QString(), QStringLiteral("Nicht mehr fragen"), d); },
+         "FBtnJa", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString focused;
+        QSet<QChar> letters;
+        bool uniqueLetters = true;
+        WhenDialogOpens([&](QWidget& dialog) {
+            dialog.activateWindow(); // as the window system does with a new window
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QWidget* focus = QApplication::focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+                if (!b->isVisible())
+                    continue;
+                const QChar letter = MarkedLetter(b->text());
+                uniqueLetters = uniqueLetters && !letter.isNull() && !letters.contains(letter);
+                letters.insert(letter);
+            }
+            if (focus)
+                QTest::keyClick(focus, Qt::Key_Return);
+            if (dialog.isVisible())
+                static_cast<QDialog&>(dialog).reject();
+        });
+        bool dontAsk = false;
+        EXPECT_EQ(c.Ask(dontAsk), c.Result);
+        EXPECT_EQ(focused, QLatin1String(c.Focused));
+        EXPECT_TRUE(uniqueLetters) << "a shown button or check box without a letter of its own";
+        EXPECT_FALSE(dontAsk);
+    }
 }
 
 TEST(FormMeldungI18N, ALetterAloneAnswersAsItsButton)

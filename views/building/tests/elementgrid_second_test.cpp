@@ -482,6 +482,9 @@ TEST_F(ElementGridSecond, TypingOnACellThatTakesNoInputIsTold)
         {0, TfraTabellen::colNettoFlaeche, "NettoFlaeche", "5", "wird berechnet"},
         {1, TfraTabellen::colLambda, "Lambda", "5", "in dieser Zeile keine Eingabe"},
         {1, TfraTabellen::colCalcHimmelsrichtung, "Himmelsrichtung", "W", "in dieser Zeile keine Eingabe"},
+        // The column is named as its head reads, without the head's line marks.
+        {1, TfraTabellen::colCalcAngrenzArt, "CalcAngrenzArt", "1", "„Grenzt an“"},
+        {1, TfraTabellen::colLambda, "Lambda", "5", "„λ W/mK“"},
     };
     for (const auto& c : cases) {
         Grid->setFocus();
@@ -492,7 +495,9 @@ TEST_F(ElementGridSecond, TypingOnACellThatTakesNoInputIsTold)
         QLabel* hint = environment::ShownFieldHint(Grid);
         ASSERT_NE(hint, nullptr) << c.Field;
         EXPECT_TRUE(hint->isVisible()) << c.Field;
-        EXPECT_TRUE(hint->text().contains(QLatin1String(c.Told))) << c.Field << ": " << hint->text().toStdString();
+        EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Told))) << c.Field << ": " << hint->text().toStdString();
+        EXPECT_FALSE(hint->text().contains(QLatin1Char('|')) || hint->text().contains(QLatin1Char('{')))
+            << c.Field << ": " << hint->text().toStdString();
         EXPECT_EQ(Grid->currentIndex(), cell) << c.Field;
         EXPECT_EQ(ElementColumn(c.Row + 1, QLatin1String(c.Field)), before) << c.Field;
         hint->hide();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -406,6 +407,57 @@ TEST_F(ElementGridTest, TabStaysAmongTheCellsAndCtrlTabLeavesTheGridForItsButton
     EXPECT_FALSE(inGrid());
     EXPECT_FALSE(buttons.contains(focus()));
     EXPECT_NE(focus(), nullptr);
+}
+
+// Typed key by key into a cell and ended with Tab, a value moves the user on to the next cell of
+// the row, which takes the next typing, also where the write reloads the rows (a window's size
+// changes its wall's net area).
+TEST_F(ElementGridTest, TabAfterTypingGoesOnToTheNextCellWhichTakesTheTyping)
+{
+    const struct {
+        const char* Name;
+        int Row;
+        int Column;
+        const char* Text;
+    } cases[] = {
+        {"window h/l", 1, TfraTabellen::colLaenge, "1,1"},
+        {"window b", 1, TfraTabellen::colBreite, "1,4"},
+        {"fresh wall b", 2, TfraTabellen::colBreite, "6,2"},
+    };
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAF);
+    auto focus = [] { return QApplication::focusWidget(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Row >= Grid->model()->rowCount())
+            Append(calc::bkAW);
+        ASSERT_LT(c.Row, Grid->model()->rowCount());
+        Grid->setFocus();
+        Grid->setCurrentIndex(Grid->model()->index(c.Row, c.Column)); // reached by the arrow keys
+        ASSERT_EQ(focus(), Grid);
+        for (const QChar ch : QString::fromLatin1(c.Text)) {
+            QTest::keyClick(focus(), ch.toLatin1());
+            QApplication::processEvents();
+        }
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(QLocale(QLocale::German).toDouble(Grid->model()->index(c.Row, c.Column).data().toString()),
+                         QLocale(QLocale::German).toDouble(QLatin1String(c.Text)))
+            << "the typed value was not stored";
+        ASSERT_TRUE(focus() == Grid || Grid->isAncestorOf(focus()))
+            << "the focus went to " << (focus() ? focus()->objectName().toStdString() : std::string("nothing"));
+        EXPECT_TRUE(focus()->isVisible());
+        EXPECT_EQ(Grid->currentIndex().row(), c.Row);
+        EXPECT_GT(Grid->currentIndex().column(), c.Column);
+        QTest::keyClick(focus(), '9');
+        QApplication::processEvents();
+        auto* line = qobject_cast<QLineEdit*>(focus());
+        ASSERT_NE(line, nullptr) << "the next cell did not take the typing";
+        EXPECT_TRUE(Grid->isAncestorOf(line));
+        EXPECT_TRUE(line->text().endsWith(QLatin1Char('9')));
+        QTest::keyClick(line, Qt::Key_Escape);
+    }
 }
 
 } // namespace

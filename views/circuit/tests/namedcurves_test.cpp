@@ -186,6 +186,7 @@ TEST_F(NamedCurves, SavingUnderAnExistingNameAsksAndKeepsItsRecordWhileANameOfTh
     EXPECT_EQ(UserRows(QStringLiteral("select count(*) from Kennlinien where NameID = 1")), QStringList{QStringLiteral("2")});
     save.btnOk->click();
     EXPECT_EQ(dialogs.Requests.size(), 2);
+    EXPECT_TRUE(dialogs.Requests.front().DefaultNo) << "a stray Enter keeps the stored curve";
     EXPECT_EQ(views_circuit::OverwrittenCurveNumber(), 1);
     EXPECT_EQ(save.Result(), QStringLiteral("Alt"));
     EXPECT_EQ(UserRows(QStringLiteral("select count(*) from Kennlinien where NameID = 1")), QStringList{QStringLiteral("0")});

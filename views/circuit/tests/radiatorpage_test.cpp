@@ -162,7 +162,7 @@ TEST_F(RadiatorPage, ADecimalCommaInAWholeNumberFieldIsShownRefusedAndNeverJoins
             EXPECT_EQ(edit->text(), QStringLiteral("12")) << name;
             ASSERT_NE(edit->Hint(), nullptr) << name;
             EXPECT_TRUE(edit->Hint()->isVisible()) << name;
-            EXPECT_TRUE(edit->Hint()->text().contains(QStringLiteral("0 Stellen nach dem Komma"))) << name;
+            EXPECT_TRUE(edit->Hint()->text().contains(QStringLiteral("nur ganze Zahlen"))) << name;
         }
         QTest::keyClick(field, Qt::Key_Tab);
         QApplication::processEvents();
@@ -371,12 +371,27 @@ TEST_F(RadiatorPage, OnlyTheOpenKindListDeletesTheRadiator)
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(kinds, &wheel);
     ASSERT_EQ(Room->Radiators().Count(), 1) << "the wheel on the closed list deleted the radiator";
-    // The open list: Down to "Löschen" and Enter.
-    QTest::keyClick(kinds, Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([kinds] { return kinds->view()->isVisible(); }));
-    QTest::keyClick(kinds->view(), Qt::Key_Down);
-    QTest::keyClick(kinds->view(), Qt::Key_Return);
-    EXPECT_EQ(Room->Radiators().Count(), 0);
+    // The open list: Down to "Löschen" and Enter asks as the menu's delete does; "Nein" keeps the
+    // radiator with its kind and the focus on the list, "Ja" deletes it.
+    environment::TRecordingMessageDialogs dialogs;
+    dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No}
+                    << environment::TMessageAnswer{environment::TModalResult::Yes};
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Ja" : "Nein");
+        QTest::keyClick(kinds, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([kinds] { return kinds->view()->isVisible(); }));
+        QTest::keyClick(kinds->view(), Qt::Key_Down);
+        QTest::keyClick(kinds->view(), Qt::Key_Return);
+        ASSERT_EQ(dialogs.Requests.size(), yes ? 2 : 1) << "the list's delete asked nothing";
+        EXPECT_TRUE(dialogs.Requests.back().DefaultNo);
+        EXPECT_FALSE(dialogs.Requests.back().DontShowText.isEmpty()) << "not the menu's question";
+        EXPECT_EQ(Room->Radiators().Count(), yes ? 0 : 1);
+        if (!yes) {
+            EXPECT_EQ(kinds->currentText(), QStringLiteral("Guss"));
+            EXPECT_EQ(r->RadiatorType, rtCast);
+            EXPECT_EQ(QApplication::focusWidget(), kinds);
+        }
+    }
 }
 
 TEST_F(RadiatorPage, AukInARenovationVariantTakesItsFixedSizes)
