@@ -1,5 +1,7 @@
 #include "StringGridEx.h"
 
+#include "ChoiceCell.h"
+
 #include "FieldHint.h"
 #include "FormatCheckBoxQD.h"
 #include "NumEdit.h"
@@ -240,6 +242,7 @@ QWidget* TStringGridDelegate::createEditor(QWidget* parent, const QStyleOptionVi
         for (const QString& e : entries)
             box->addItem(valueText ? ValuePart(e) : e, valueText ? KeyPart(e) : e);
         box->setMaxVisibleItems(8);
+        TrackUserChoice(box);
         return box;
     }
     auto* edit = new QLineEdit(parent);
@@ -278,7 +281,7 @@ void TStringGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, con
 {
     const int col = index.column(), row = index.row();
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        if (box->currentIndex() < 0)
+        if (box->currentIndex() < 0 || !UserChose(box))
             return;
         if (FGrid->CellType(col, row) == ctValueText)
             FGrid->SetCellValue(col, row, true, box->currentData().toString() + u'=' + box->currentText());
