@@ -166,6 +166,20 @@ public:
         });
         PassEveryPage(QString());
     }
+    // The assistant's pages on a renovation variant (its room and radiator table among them), then
+    // the variant's building page with its heat-pump grid.
+    void RenovationVariant()
+    {
+        CloseDialogsThatOpen([](QWidget*) {}); // a question of the assistant answered as the user mostly does
+        OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+        calc::TModelVirBuilding* variant = StartAssistantOnVariant();
+        ASSERT_NE(variant, nullptr) << "the assistant did not start on a variant";
+        PassPage(QStringLiteral("Sanierung"));
+        Form->SetActiveTab(Form->tabGebDaten);
+        Form->ShowInPage(mainwindow::TPageSlot::Building, mainwindow::TNodeObject{variant, nullptr});
+        QApplication::processEvents();
+        PassPage(QStringLiteral("Variante, Gebäude"));
+    }
     void OwnPumpCurve()
     {
         OpenShipped(QStringLiteral("Beispielhaus.virelto"));
@@ -264,6 +278,7 @@ const TPassCase PassCases[] = {
      {QStringLiteral("dbgBauteil")}},
     {"NewFittingRows", &KeySweepPassCells::NewFittingRows, {QStringLiteral("dbGridSondereinbauten"), QStringLiteral("dbGrOhneWMZ")}},
     {"SimpleEntryCircuitTable", &KeySweepPassCells::SimpleEntry, {QStringLiteral("cxVireltoGrid")}},
+    {"RenovationVariant", &KeySweepPassCells::RenovationVariant, {QStringLiteral("cGRaumTabelle"), QStringLiteral("vgPump")}},
     {"OwnPumpCurve", &KeySweepPassCells::OwnPumpCurve, {QStringLiteral("dbGrKenn")}},
 };
 
