@@ -7,15 +7,27 @@ namespace controls {
 
 namespace {
 constexpr const char* UserChoseProperty = "userChose";
+constexpr const char* ShowingProperty = "showingValue";
 }
 
 void TrackUserChoice(QComboBox* list)
 {
     list->setProperty(UserChoseProperty, false);
-    // Activated comes only from the user: a click in the drop-down, an arrow key, a typed letter.
-    QObject::connect(list, &QComboBox::activated, list, [list] { list->setProperty(UserChoseProperty, true); });
+    // Nothing but the user changes an open cell list after it showed the cell's value.
+    const auto chose = [list] {
+        if (!list->property(ShowingProperty).toBool())
+            list->setProperty(UserChoseProperty, true);
+    };
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, chose);
     if (QLineEdit* text = list->lineEdit())
-        QObject::connect(text, &QLineEdit::textEdited, list, [list] { list->setProperty(UserChoseProperty, true); });
+        QObject::connect(text, &QLineEdit::textEdited, list, chose);
+}
+
+void ShowInList(QComboBox* list, const std::function<void()>& show)
+{
+    list->setProperty(ShowingProperty, true);
+    show();
+    list->setProperty(ShowingProperty, false);
 }
 
 bool UserChose(const QWidget* editor)
@@ -29,6 +41,17 @@ QWidget* TListCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     FillList(list, index);
     TrackUserChoice(list);
     return list;
+}
+
+void TListCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* list = qobject_cast<QComboBox*>(editor))
+        ShowInList(list, [&] { ShowValue(list, index); });
+}
+
+void TListCellDelegate::ShowValue(QComboBox* list, const QModelIndex& index) const
+{
+    QStyledItemDelegate::setEditorData(list, index);
 }
 
 void TListCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

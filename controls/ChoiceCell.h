@@ -6,13 +6,17 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class QComboBox;
 
 namespace controls {
 
-/// Notes on List whether the user chose an entry (by the mouse, the arrow keys or a typed letter) or
-/// typed into its text; setting its entry from the program counts as neither.
+/// Notes on List whether its entry or text changed since it opened, other than by ShowInList.
 void TrackUserChoice(QComboBox* list);
+
+/// Runs Show, which sets the list's entry to the cell's value; no choice of the user.
+void ShowInList(QComboBox* list, const std::function<void()>& show);
 
 /// Whether the user chose or typed something in Editor since it opened (a list that TrackUserChoice
 /// watches); false for any other widget.
@@ -24,11 +28,14 @@ class TListCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const final;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const final;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const final;
 
 protected:
     /// Fills a new list for Index (entries, editable or not).
     virtual void FillList(QComboBox* list, const QModelIndex& index) const = 0;
+    /// Sets the list's entry to the cell's value; by default as the list's text.
+    virtual void ShowValue(QComboBox* list, const QModelIndex& index) const;
     /// Writes the chosen entry; by default its text into the cell.
     virtual void WriteChoice(QComboBox* list, QAbstractItemModel* model, const QModelIndex& index) const;
 };

@@ -272,7 +272,7 @@ void TStringGridDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
 {
     const QString text = FGrid->EditText(index.column(), index.row());
     if (auto* box = qobject_cast<QComboBox*>(editor))
-        box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text));
+        ShowInList(box, [&] { box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text)); });
     else if (auto* edit = qobject_cast<QLineEdit*>(editor))
         edit->setText(text);
 }

@@ -82,13 +82,13 @@ TEST(ListCells, OnlyAChoiceOfTheUserIsHandedIn)
     }
 }
 
-// Setting the list's entry from the program is no choice of the user; the user's is.
-TEST(ListCells, TheProgramsChoiceIsNoUsersChoice)
+// Showing the cell's value in the list is no choice of the user; a key or typing is.
+TEST(ListCells, ShowingTheValueIsNoChoice)
 {
     QComboBox list;
     list.addItems({QStringLiteral("a"), QStringLiteral("b")});
     controls::TrackUserChoice(&list);
-    list.setCurrentIndex(1);
+    controls::ShowInList(&list, [&] { list.setCurrentIndex(1); });
     EXPECT_FALSE(controls::UserChose(&list));
     list.show();
     list.setFocus();
@@ -99,7 +99,7 @@ TEST(ListCells, TheProgramsChoiceIsNoUsersChoice)
     QComboBox typed;
     typed.setEditable(true);
     controls::TrackUserChoice(&typed);
-    typed.setCurrentText(QStringLiteral("x"));
+    controls::ShowInList(&typed, [&] { typed.setCurrentText(QStringLiteral("x")); });
     EXPECT_FALSE(controls::UserChose(&typed));
     typed.show();
     QTest::keyClicks(typed.lineEdit(), QStringLiteral("y"));

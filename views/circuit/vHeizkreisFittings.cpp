@@ -72,16 +72,15 @@ constexpr int KindNumberRole = Qt::UserRole + 1;
 class TFittingKindDelegate : public controls::TListCellDelegate {
 public:
     TFittingKindDelegate(bool heatMeter, QObject* parent) : controls::TListCellDelegate(parent), FHeatMeter(heatMeter) {}
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+
+protected:
+    void ShowValue(QComboBox* combo, const QModelIndex& index) const override
     {
-        auto* combo = static_cast<QComboBox*>(editor);
         if (combo->isEditable())
             combo->setCurrentText(index.data().toString());
         else
             combo->setCurrentIndex(combo->findText(index.data().toString()));
     }
-
-protected:
     // A row of a catalogued kind whose name is in no list keeps it unless a kind is chosen.
     void FillList(QComboBox* combo, const QModelIndex& index) const override
     {

@@ -53,14 +53,13 @@ const QString DefaultValveMaker = QStringLiteral("Heimeier");
 class TListDelegate : public controls::TListCellDelegate {
 public:
     TListDelegate(QStringList items, QObject* parent) : controls::TListCellDelegate(parent), FItems(std::move(items)) {}
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+
+protected:
+    void ShowValue(QComboBox* combo, const QModelIndex& index) const override
     {
-        auto* combo = static_cast<QComboBox*>(editor);
         const QString text = index.data().toString().remove(QLatin1Char('"')).trimmed();
         combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text, Qt::MatchStartsWith));
     }
-
-protected:
     void FillList(QComboBox* list, const QModelIndex&) const override { list->addItems(FItems); }
 
 private:
