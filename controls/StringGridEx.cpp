@@ -1,5 +1,7 @@
 #include "StringGridEx.h"
 
+#include "ChoiceCell.h"
+
 #include "FieldHint.h"
 #include "FormatCheckBoxQD.h"
 #include "NumEdit.h"
@@ -243,6 +245,7 @@ QWidget* TStringGridDelegate::createEditor(QWidget* parent, const QStyleOptionVi
         for (const QString& e : entries)
             box->addItem(valueText ? ValuePart(e) : e, valueText ? KeyPart(e) : e);
         box->setMaxVisibleItems(8);
+        TrackUserChoice(box);
         return box;
     }
     auto* edit = new QLineEdit(parent);
@@ -272,7 +275,7 @@ void TStringGridDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
 {
     const QString text = FGrid->EditText(index.column(), index.row());
     if (auto* box = qobject_cast<QComboBox*>(editor))
-        box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text));
+        ShowInList(box, [&] { box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text)); });
     else if (auto* edit = qobject_cast<QLineEdit*>(editor))
         edit->setText(text);
 }
@@ -281,7 +284,7 @@ void TStringGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, con
 {
     const int col = index.column(), row = index.row();
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        if (box->currentIndex() < 0)
+        if (box->currentIndex() < 0 || !UserChose(box))
             return;
         if (FGrid->CellType(col, row) == ctValueText)
             FGrid->SetCellValue(col, row, true, box->currentData().toString() + u'=' + box->currentText());

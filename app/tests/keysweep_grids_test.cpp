@@ -10,6 +10,8 @@
 #include "FieldHint.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <iostream>
@@ -115,5 +117,172 @@ TEST_F(KeySweepGrids, F4AndEnterInTheCircuitTableOpenACellOrSayWhyNot)
     EXPECT_TRUE(silent.isEmpty()) << "nothing happened, nothing was said:\n" << silent.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(outcomes.value(QStringLiteral("list")), 0) << "no list opened";
 }
+
+} // namespace
+
+namespace {
+
+// Tab and Shift+Tab through every cell of every grid, the new-entry row included, as a user passes
+// them by the keyboard without typing or choosing anything: the lists and fields that open on the way
+// are left as they came, so the file (every table's rows) is the same afterwards and no row is made.
+class KeySweepPassCells;
+struct TPassCase {
+    const char* Name;
+    void (KeySweepPassCells::*Show)(); // opens the project and passes its grids
+    QStringList Grids;                 // reached at the least
+};
+
+class KeySweepPassCells : public KeySweepGrids, public ::testing::WithParamInterface<TPassCase> {
+public:
+    void ExampleHouse()
+    {
+        OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+        PassEveryPage(QString());
+    }
+    void SimpleEntry()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSimpleEntryWithANewCircuit());
+        PassEveryPage(QStringLiteral("einfache Erfassung, "));
+    }
+    // A row added to each fittings grid by its "Neu", then every page passed.
+    void NewFittingRows()
+    {
+        OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+        QTreeWidgetItem* circuit = nullptr;
+        for (QTreeWidgetItem* node : Nodes())
+            if (!circuit && node->parent() && node->parent()->parent() && !node->parent()->parent()->parent())
+                circuit = node; // project > building > circuit
+        ASSERT_NE(circuit, nullptr);
+        ClickNode(circuit);
+        QWidget* page = Form->MainPageControl()->ActivePage();
+        ASSERT_NE(page, nullptr);
+        VisitSubPages(page, [&](const QString&) {
+            for (const char* name : {"xbtnNewSEB", "btnOhneWMZNeu"})
+                if (auto* add = page->findChild<QPushButton*>(QLatin1String(name)); add && add->isVisible()) {
+                    add->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(add, Qt::Key_Space);
+                    QApplication::processEvents();
+                }
+        });
+        PassEveryPage(QString());
+    }
+    // The assistant's pages on a renovation variant (its room and radiator table among them), then
+    // the variant's building page with its heat-pump grid.
+    void RenovationVariant()
+    {
+        CloseDialogsThatOpen([](QWidget*) {}); // a question of the assistant answered as the user mostly does
+        OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+        calc::TModelVirBuilding* variant = StartAssistantOnVariant();
+        ASSERT_NE(variant, nullptr) << "the assistant did not start on a variant";
+        PassPage(QStringLiteral("Sanierung"));
+        Form->SetActiveTab(Form->tabGebDaten);
+        Form->ShowInPage(mainwindow::TPageSlot::Building, mainwindow::TNodeObject{variant, nullptr});
+        QApplication::processEvents();
+        PassPage(QStringLiteral("Variante, Gebäude"));
+    }
+    void OwnPumpCurve()
+    {
+        OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+        ASSERT_NE(OwnCurvePage(), nullptr) << "no circuit takes an own pump curve";
+        PassPage(QStringLiteral("Kennlinie"));
+    }
+
+protected:
+    // Every grid of the shown page and of each of its sub-pages.
+    void PassPage(const QString& where)
+    {
+        for (QAbstractItemView* view : ShownViews())
+            PassCells(view, where);
+        if (QWidget* page = Form->MainPageControl()->ActivePage())
+            VisitSubPages(page, [&](const QString& sub) {
+                for (QAbstractItemView* view : ShownViews())
+                    PassCells(view, where + QLatin1Char(':') + sub);
+            });
+    }
+
+    // Each node's own page, and once every tab the window shows beside it.
+    void PassEveryPage(const QString& prefix)
+    {
+        QTabBar* tabs = Form->MainPageControl()->TabBar();
+        QSet<QString> swept;
+        for (QTreeWidgetItem* node : Nodes()) {
+            ClickNode(node);
+            QApplication::processEvents();
+            PassPage(prefix + tabs->tabText(tabs->currentIndex()));
+            for (int t = 0; t < tabs->count(); ++t) {
+                if (!tabs->isTabVisible(t) || !tabs->isTabEnabled(t) || swept.contains(tabs->tabText(t)))
+                    continue;
+                ClickTab(tabs, t);
+                swept.insert(tabs->tabText(t));
+                PassPage(prefix + tabs->tabText(t));
+            }
+        }
+    }
+
+    void PassCells(QAbstractItemView* view, const QString& where)
+    {
+        auto* grid = qobject_cast<QTableView*>(view);
+        const QString name = where + QLatin1Char('/') + view->objectName();
+        if (!grid || !grid->model() || grid->model()->rowCount() == 0 || Passed.contains(name))
+            return;
+        Passed << name;
+        const QString file = calc::CurrentProject()->GetFileName();
+        const TTables before = ReadTables(file);
+        QStringList keys;
+        for (const bool forward : {true, false}) {
+            const int rows = grid->model()->rowCount(), columns = grid->model()->columnCount();
+            grid->setFocus(Qt::MouseFocusReason);
+            grid->setCurrentIndex(forward ? grid->model()->index(0, 0) : grid->model()->index(rows - 1, columns - 1));
+            QApplication::processEvents();
+            for (int i = 0; i <= rows * columns; ++i) {
+                QWidget* from = Focused();
+                if (!from || (from != grid && !grid->isAncestorOf(from)))
+                    break;
+                if (forward)
+                    QTest::keyClick(from, Qt::Key_Tab);
+                else
+                    QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
+                QApplication::processEvents();
+                keys << QStringLiteral("%1%2,%3").arg(forward ? QStringLiteral("→") : QStringLiteral("←"))
+                            .arg(grid->currentIndex().row())
+                            .arg(grid->currentIndex().column());
+            }
+        }
+        // Out of the grid, so that an editor still open closes as a user leaving it closes it.
+        Form->TreeFrame()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const QStringList changed = Differences(before, ReadTables(file));
+        if (!changed.isEmpty())
+            Written << name + QStringLiteral(" (") + keys.join(QLatin1Char(' ')) + QStringLiteral(") wrote:\n  ") + changed.join(QStringLiteral("\n  "));
+    }
+
+    QStringList Passed, Written;
+};
+
+TEST_P(KeySweepPassCells, TabAndShiftTabThroughEveryCellWriteNothing)
+{
+    ASSERT_NO_FATAL_FAILURE((this->*GetParam().Show)());
+    std::cout << "[ sweep    ] Tab and Shift+Tab through the cells of " << Passed.size() << " grids, nothing typed:\n  "
+              << Passed.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+    EXPECT_TRUE(Written.isEmpty()) << Written.join(QLatin1Char('\n')).toStdString();
+    for (const QString& grid : GetParam().Grids) {
+        bool found = false;
+        for (const QString& p : Passed)
+            found = found || p.endsWith(QLatin1Char('/') + grid);
+        EXPECT_TRUE(found) << grid.toStdString() << " was not reached";
+    }
+}
+
+const TPassCase PassCases[] = {
+    {"ExampleHouse", &KeySweepPassCells::ExampleHouse,
+     {QStringLiteral("dbgBauteil")}},
+    {"NewFittingRows", &KeySweepPassCells::NewFittingRows, {QStringLiteral("dbGridSondereinbauten"), QStringLiteral("dbGrOhneWMZ")}},
+    {"SimpleEntryCircuitTable", &KeySweepPassCells::SimpleEntry, {QStringLiteral("cxVireltoGrid")}},
+    {"RenovationVariant", &KeySweepPassCells::RenovationVariant, {QStringLiteral("cGRaumTabelle"), QStringLiteral("vgPump")}},
+    {"OwnPumpCurve", &KeySweepPassCells::OwnPumpCurve, {QStringLiteral("dbGrKenn")}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Grids, KeySweepPassCells, ::testing::ValuesIn(PassCases),
+                         [](const ::testing::TestParamInfo<TPassCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -115,6 +115,36 @@ TEST(StringGrid, ValueTextCellsChangeOnlyThroughThePickList)
     EXPECT_EQ(changes.size(), 1);
 }
 
+// A pick list opened on a cell and closed without a choice hands in nothing, also where two entries
+// share their text (the list would show the first one's key); a choice is handed in.
+TEST(StringGrid, APickListHandsInOnlyAChoice)
+{
+    TStringGridEx grid;
+    grid.OnGetCellType = [](int, int, TCellType& type) { type = ctValueText; };
+    grid.OnGetEditStyle = [](int, int, TEditStyle& style) { style = esPickList; };
+    grid.OnGetPickList = [](int, int, QStringList& entries) {
+        entries = {QStringLiteral("3=Heizkörper"), QStringLiteral("7=Heizkörper"), QStringLiteral("5=Fenster")};
+    };
+    QList<std::pair<int, int>> changes;
+    grid.OnChange = [&](int c, int r) { changes.append({c, r}); };
+    grid.SetCell(1, 1, QStringLiteral("7=Heizkörper"));
+    const QModelIndex cell = grid.model()->index(1, 1);
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "chosen" : "passed");
+        QWidget* editor = grid.itemDelegate()->createEditor(grid.viewport(), QStyleOptionViewItem(), cell);
+        ASSERT_NE(editor, nullptr);
+        grid.itemDelegate()->setEditorData(editor, cell);
+        if (choose) {
+            editor->show();
+            QTest::keyClick(editor, Qt::Key_End); // the last entry
+        }
+        grid.itemDelegate()->setModelData(editor, grid.model(), cell);
+        delete editor;
+        EXPECT_EQ(grid.Cell(1, 1), choose ? QStringLiteral("5=Fenster") : QStringLiteral("7=Heizkörper"));
+        EXPECT_EQ(changes.size(), choose ? 1 : 0);
+    }
+}
+
 TEST(StringGrid, TitleSettings)
 {
     TStringGridEx grid;

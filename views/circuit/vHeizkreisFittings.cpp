@@ -1,4 +1,5 @@
 #include "vHeizkreis.h"
+#include "ChoiceCell.h"
 #include "CircuitPageParts.h"
 #include "ControlTypes.h"
 #include "FieldHint.h"
@@ -68,34 +69,26 @@ constexpr int KindNumberRole = Qt::UserRole + 1;
 
 // The kind column offers the kinds of the grid's group of the base data; a name of the user's own
 // may be typed only into a row of the user's own kind.
-class TFittingKindDelegate : public QStyledItemDelegate {
+class TFittingKindDelegate : public controls::TListCellDelegate {
 public:
-    TFittingKindDelegate(bool heatMeter, QObject* parent) : QStyledItemDelegate(parent), FHeatMeter(heatMeter) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    TFittingKindDelegate(bool heatMeter, QObject* parent) : controls::TListCellDelegate(parent), FHeatMeter(heatMeter) {}
+
+protected:
+    void ShowValue(QComboBox* combo, const QModelIndex& index) const override
     {
-        auto* combo = new QComboBox(parent);
-        combo->setObjectName(QStringLiteral("cbFittingKind"));
-        combo->setEditable(index.data(KindNumberRole).toInt() == calc::UserFittingKind);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->addItems(calc::FittingKindNames(FHeatMeter));
-        combo->setCurrentText(index.data().toString());
-        return combo;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* combo = static_cast<QComboBox*>(editor);
         if (combo->isEditable())
             combo->setCurrentText(index.data().toString());
         else
             combo->setCurrentIndex(combo->findText(index.data().toString()));
     }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    // A row of a catalogued kind whose name is in no list keeps it unless a kind is chosen.
+    void FillList(QComboBox* combo, const QModelIndex& index) const override
     {
-        auto* combo = static_cast<QComboBox*>(editor);
-        // A row of a catalogued kind whose name is in no list keeps it unless a kind is chosen.
-        if (!combo->isEditable() && combo->currentIndex() < 0)
-            return;
-        model->setData(index, combo->currentText());
+        combo->setObjectName(QStringLiteral("cbFittingKind"));
+        combo->setEditable(index.data(KindNumberRole).toInt() == calc::UserFittingKind);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(calc::FittingKindNames(FHeatMeter));
+        combo->setCurrentText(index.data().toString());
     }
 
 private:

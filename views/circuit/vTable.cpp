@@ -1,5 +1,6 @@
 #include "vTable.h"
 
+#include "ChoiceCell.h"
 #include "StoredEdit.h"
 #include "FieldHint.h"
 
@@ -47,25 +48,19 @@ namespace {
 const QString AutoValveType = QStringLiteral("auto");
 const QString DefaultValveMaker = QStringLiteral("Heimeier");
 
-// A fixed list as the cell editor.
-class TListDelegate : public QStyledItemDelegate {
+// A fixed list as the cell editor. It shows the cell's entry (the connection's text carries its
+// inch mark), or none in the new-entry row.
+class TListDelegate : public controls::TListCellDelegate {
 public:
-    TListDelegate(QStringList items, QObject* parent) : QStyledItemDelegate(parent), FItems(std::move(items)) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    TListDelegate(QStringList items, QObject* parent) : controls::TListCellDelegate(parent), FItems(std::move(items)) {}
+
+protected:
+    void ShowValue(QComboBox* combo, const QModelIndex& index) const override
     {
-        auto* combo = new QComboBox(parent);
-        combo->addItems(FItems);
-        return combo;
+        const QString text = index.data().toString().remove(QLatin1Char('"')).trimmed();
+        combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text, Qt::MatchStartsWith));
     }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* combo = static_cast<QComboBox*>(editor);
-        combo->setCurrentIndex(std::max(0, combo->findText(index.data().toString().trimmed(), Qt::MatchStartsWith)));
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
-    }
+    void FillList(QComboBox* list, const QModelIndex&) const override { list->addItems(FItems); }
 
 private:
     QStringList FItems;
