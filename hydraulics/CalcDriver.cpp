@@ -236,6 +236,24 @@ void ListErrorState(TModelVirCircuit& circuit)
     circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + circuit.LastMessageText.trimmed(), mkFehler));
 }
 
+// A circuit that ended with a warning told only in its short text (the flow temperature lowered so
+// that no valve is preset almost closed) gets each of its lines listed as its warning: the tree's tip,
+// the result pages, the printouts and the kept outcome tell the same.
+void ListWarningState(TModelVirCircuit& circuit)
+{
+    if (circuit.State != stWarning)
+        return;
+    const TMeldungsListe& messages = circuit.Messages();
+    for (const QString& part : circuit.LastMessageText.split(QStringLiteral("\n\r"), Qt::SkipEmptyParts)) {
+        const QString line = part.trimmed();
+        bool listed = line.isEmpty();
+        for (int i = 0; i < messages.Count() && !listed; ++i)
+            listed = messages.GetItem(i)->GetText().contains(line);
+        if (!listed)
+            circuit.Messages().Add(TMeldung::Create(circuit.Name + QStringLiteral(": ") + line, mkWarnung));
+    }
+}
+
 // The building's findings of a run (a circuit beyond its plant's limits, the spread of the totals
 // of what the file now holds) stay with it until its next calculation or an edit, as its circuits'
 // do; a write-back that failed leaves results of before, of which the run knows nothing.
@@ -264,6 +282,7 @@ void TCalcDriver::KeepOutcome(const std::vector<TModelVirCircuit*>& circuits)
     // taken back with them.
     for (TModelVirCircuit* c : circuits) {
         ListErrorState(*c);
+        ListWarningState(*c);
         c->ListRenovatedRadiators();
         c->KeepCalculationOutcome();
     }
@@ -276,6 +295,7 @@ void TCalcDriver::SettleOutcome(TModelVirBuilding* building, const std::vector<T
     for (TModelVirCircuit* c : circuits) {
         if (!written) {
             ListErrorState(*c);
+            ListWarningState(*c);
             c->ListRenovatedRadiators();
             c->AbandonCalculation();
         }

@@ -4,6 +4,7 @@
 #include "CircuitCalcTestSupport.h"
 
 #include "../../catalogdb/tests/ShippedHeatPumps.h"
+#include "CalcMessages.h"
 
 using namespace calc;
 using namespace circuitcalctest;
@@ -89,6 +90,27 @@ TEST_F(CalcDriverTest, AFailedWriteBackLeavesTheFileAsBeforeAndIsToldOnce)
         EXPECT_DOUBLE_EQ(CircuitColumn(circuit, "Regelgruppe", "VorlaufTemperatur").toDouble(), 67.0);
         EXPECT_EQ(Dialogs.Requests.size(), 1);
     }
+}
+
+// A run that lowered the flow temperature so that no valve is preset almost closed warns in the
+// circuit's short text; the list every page, printout and refusal reads tells the same warning, once.
+TEST_F(CalcDriverTest, ALoweredFlowTemperatureIsListedAsTheTipTellsIt)
+{
+    // 6 l/h at about 140 mbar need kv 0.016: the run lowers the flow temperature step by step
+    TModelVirBuilding* second = AddBuilding();
+    AddPlant(second, 1, 90.0);
+    TModelVirCircuit* c = NewCircuit(second);
+    AddRoomWithRadiator(c, 30.0, 150.0);
+    c->IsPumpControlled = false;
+    ASSERT_TRUE(c->Save(false));
+    Stages.Heads = {150, 200, 250};
+    TCalcDriver driver(Context);
+    ASSERT_EQ(driver.CalcBuilding(*second), TCalcOutcome::Done);
+    ASSERT_EQ(c->State, stWarning);
+    const QString lowered = environment::GetText(6000);
+    ASSERT_TRUE(c->LastMessageText.contains(lowered));
+    EXPECT_EQ(CalcMessageTexts(*second, c).filter(lowered).size(), 1) << CalcMessageTexts(*second, c).join(u'|').toStdString();
+    EXPECT_TRUE(HasMessage(c->Messages(), lowered, mkWarnung));
 }
 
 TEST_F(CalcDriverTest, NoTransactionNoCalculation)
