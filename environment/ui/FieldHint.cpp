@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -96,6 +97,23 @@ struct TDecimalRule {
     double Lowest = 0;
     double Highest = 0;
 };
+
+// An editable list completes a typed start inline to the first entry it begins, the rest marked.
+// A refused key withdraws that rest: the box holds what the user typed ("4,5" never leaves 45), and
+// the list's own check on leaving decides about it.
+void WithdrawInlineCompletion(const QWidget* field, QLineEdit* edit)
+{
+    const auto* list = qobject_cast<const QComboBox*>(field);
+    const QCompleter* completer = edit ? edit->completer() : nullptr;
+    if (!list || !list->isEditable() || !completer || completer->completionMode() != QCompleter::InlineCompletion ||
+        !edit->hasSelectedText())
+        return;
+    const int start = edit->selectionStart();
+    if (start + edit->selectedText().size() != edit->text().size() ||
+        edit->text().left(start).compare(completer->completionPrefix(), completer->caseSensitivity()) != 0)
+        return; // a selection of the user's own
+    edit->del();
+}
 
 // Tells what a field's validator would drop: the text a key or a paste would make is checked as the
 // field will check it, before the field sees the key. A number beyond the range that the validator
@@ -202,6 +220,7 @@ public:
         const bool decimalBeyond = state != QValidator::Invalid && decimal && decimal->Ranged && DecimalBeyond(text, *decimal);
         if (state != QValidator::Invalid && !beyond && !decimalBeyond) {
             if (HasLengthLimit(edit) && text.size() > edit->maxLength()) {
+                WithdrawInlineCompletion(FField, edit);
                 Refuse(LengthRefusal(inserted, edit->maxLength()));
                 if (!paste)
                     FRefused.Refused(edit);
@@ -213,6 +232,7 @@ public:
             }
             return false;
         }
+        WithdrawInlineCompletion(FField, edit);
         if (decimalBeyond)
             Refuse(FormatText(TextOrFallback(9971, "\"%s\" liegt außerhalb des Bereichs: dieses Feld nimmt Zahlen von %s bis %s auf."),
                               text.trimmed(), ShownLimit(decimal->Lowest), ShownLimit(decimal->Highest)));

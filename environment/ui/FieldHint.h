@@ -51,7 +51,8 @@ QLabel* ShownFieldHint(const QWidget* field);
 /// not editable, a list of entries that the first letters of one find): a typed or pasted text it
 /// does not take is refused and told below the field, with
 /// the range a whole-number field takes; the keys typed after a refused one are refused with it
-/// (TRefusedKeys).
+/// (TRefusedKeys). An editable list withdraws the entry it completed a typed start to: after a refused
+/// key it holds what was typed ("4,5" leaves "4", never the completed "45").
 void TellRefusedInput(QWidget* field);
 /// The same, with Allowed as the hint of a refused text ("%s": that text) where the field's kind
 /// does not say what it takes.

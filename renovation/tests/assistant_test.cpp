@@ -1042,12 +1042,14 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
         const char* Shown;      // after Tab
         bool Refused;           // the page's note on leaving
     };
-    // (The box completes a typed start to the first entry it begins, the rest marked: "5" shows "50".)
-    // The keys typed after a refused one go with it: "5x5" never becomes 55, "95" never 50 (the
-    // stored target, 60 by then, comes back).
-    const TKeyCase cases[] = {{"abc", "", "c", "55", true},     {"5x5", "50", "x", "50", false}, {"6x", "60", "x", "60", false},
-                              {"95", "", "9", "60", true},      {"58", "50", "8", "50", false},  {"55", "55", nullptr, "55", false},
-                              {"", "", nullptr, "55", true},    {"45", "45", nullptr, "45", false}};
+    // (The box completes a typed start to the first entry it begins, the rest marked: "5" shows "50".
+    // A refused key withdraws that completion, so no entry stands that the user did not type.)
+    // The keys typed after a refused one go with it: "5x5" never becomes 55, "4,5" never 45, "95"
+    // never 50; the stored target, 60 by then, comes back.
+    const TKeyCase cases[] = {{"abc", "", "c", "55", true},  {"60", "60", nullptr, "60", false}, {"5x5", "5", "x", "60", true},
+                              {"6x", "6", "x", "60", true},  {"4,5", "4", ",", "60", true},      {"95", "", "9", "60", true},
+                              {"58", "5", "8", "60", true},  {"55", "55", nullptr, "55", false}, {"", "", nullptr, "55", true},
+                              {"45", "45", nullptr, "45", false}};
     for (const TKeyCase& c : cases) {
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();

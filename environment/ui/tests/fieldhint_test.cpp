@@ -156,6 +156,8 @@ TEST(FieldHint, AnyRefusedKeyTakesTheKeysTypedAfterItWithIt)
         {Whole, "12x7,5", "12", "\",\""},   {Decimal, "1e3", "1", "\"e\""},      {Decimal, "1,21,4", "1,21", "\",\""},
         {Decimal, "-5", "", "\"-\""},       {Decimal, "2e-1,5", "2", "\"-\""},   {Values, "-5", "55", "\"-\""},
         {Spin, "1e3", "1", "\"e\""},        {Spin, "4,5", "4", "\",\""},
+        // The list completes "4" to "45", the "5" marked; the refused key withdraws the completion.
+        {Values, "4,5", "4", "\",\""},     {Values, "5x5", "5", "\"x\""},     {Values, "58", "5", "\"8\""},
     };
     for (const auto& c : cases) {
         QWidget window;
