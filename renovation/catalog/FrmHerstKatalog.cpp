@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -82,12 +83,18 @@ QComboBox* Combo(QWidget* parent, const char* name)
 }
 
 // A power in whole kW: no sign, no decimals, blank at 0; a click selects the text to type over.
-controls::TNumEdit* PowerEdit(QWidget* parent, const char* name)
+// Whole kilowatts up to 99999 about; the bounds hold one place more, since the upper bound set from an
+// "about" of five places reaches six (99999 gives up to 149998). A bound shown can be typed back.
+constexpr int AboutPlaces = 5;
+constexpr int BoundPlaces = 6;
+constexpr int LargestBound = 999999;
+
+controls::TNumEdit* PowerEdit(QWidget* parent, const char* name, int places)
 {
     auto* e = new controls::TNumEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->SetDecimals(0);
-    e->SetIntegers(5);
+    e->SetIntegers(places);
     e->SetAllowNegative(false);
     e->SetThousandSeparate(false);
     e->SetBlankWhenZero(true);
@@ -548,9 +555,9 @@ void TFormHerstKatalog::BuildWidgets()
     auto* power = new QWidget(middle);
     auto* pw = new QHBoxLayout(power);
     pw->setContentsMargins(0, 0, 0, 0);
-    numedQca = PowerEdit(power, "numedQca");
-    numedQmin = PowerEdit(power, "numedQmin");
-    numedQmax = PowerEdit(power, "numedQmax");
+    numedQca = PowerEdit(power, "numedQca", AboutPlaces);
+    numedQmin = PowerEdit(power, "numedQmin", BoundPlaces);
+    numedQmax = PowerEdit(power, "numedQmax", BoundPlaces);
     auto* plus = Button(power, "SBtnQBereichPlus", QStringLiteral("+"));
     auto* minus = Button(power, "SBtnQBereichMinus", QStringLiteral("-"));
     pw->addWidget(Caption(power, "Label11", GetText(3374)));
@@ -785,7 +792,8 @@ int TFormHerstKatalog::PowerValue(const controls::TNumEdit* edit) const
 
 void TFormHerstKatalog::SetPowerValue(controls::TNumEdit* edit, int value)
 {
-    edit->SetValue(std::max(0, value));
+    // A range widened again and again stops at what the bound can show and be typed as.
+    edit->SetValue(std::clamp(value, 0, LargestBound));
 }
 
 TProductFilter TFormHerstKatalog::Filter(const QString& orderColumn) const

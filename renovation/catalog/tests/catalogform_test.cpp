@@ -244,6 +244,33 @@ TEST_F(CatalogForm, PowerBoundsAreWholeKilowattsTypedOverTheirValue)
     EXPECT_EQ(Form->CurrentStatement().Binds.value(0), QVariant(38)); // the upper bound alone
 }
 
+// Every bound the form shows can be typed back as it stands: the upper bound set from the largest
+// "about" has six places, and a range widened again and again stops where the field's places end.
+TEST_F(CatalogForm, ABoundTheFormShowsCanBeTypedBack)
+{
+    Form->SelectKind(1);
+    QApplication::setActiveWindow(Form.get());
+    auto* from = Find<QLineEdit>("numedQmin");
+    auto* to = Find<QLineEdit>("numedQmax");
+    Type("numedQca", QStringLiteral("99999"));
+    ASSERT_EQ(to->text(), QStringLiteral("149998"));
+    const auto typeBack = [&](const char* when) {
+        const QString shown = to->text();
+        ASSERT_FALSE(shown.isEmpty()) << when;
+        QTest::mouseClick(to, Qt::LeftButton); // selects the bound, which the typing replaces
+        QTest::keyClicks(to, shown);
+        from->setFocus();
+        EXPECT_EQ(to->text(), shown) << when;
+        EXPECT_EQ(Form->CurrentStatement().Binds.value(1), QVariant(shown.toInt())) << when;
+    };
+    typeBack("set from the about");
+    for (int click = 0; click < 30; ++click)
+        Find<QToolButton>("SBtnQBereichPlus")->click();
+    EXPECT_EQ(to->text(), QStringLiteral("999999"));
+    typeBack("widened to the end");
+    Save(QStringLiteral("catalogue_power_bounds_six_places"));
+}
+
 TEST_F(CatalogForm, ClosedWhileAPowerBoundHasTheFocus)
 {
     // The window goes away while the user is still in a bound: leaving it must not reach the
