@@ -1,6 +1,5 @@
 #include "fraTreeView.h"
 
-#include "CalcMessages.h"
 #include "MainShared.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -885,23 +884,6 @@ QString LevelPrefix(int stateIndex)
         return environment::GetText(txtErrorPrefix) + QStringLiteral(": ");
     return {};
 }
-
-// A circuit's tip tells what its pages list, in their order: the first few messages and how many
-// more the pages hold, where the calculation told more than one.
-constexpr int TipMessages = 3;
-
-QString CircuitMessagesTip(const TModelVirCircuit& circuit)
-{
-    if (!circuit.Building)
-        return {};
-    const QStringList texts = calc::CalcMessageTexts(*circuit.Building, &circuit);
-    if (texts.size() < 2)
-        return {};
-    QString tip = texts.mid(0, TipMessages).join(LfCr);
-    if (texts.size() > TipMessages)
-        tip += LfCr + QStringLiteral("(%1 weitere Meldungen auf der Ergebnisseite)").arg(texts.size() - TipMessages);
-    return tip;
-}
 } // namespace
 
 QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
@@ -921,9 +903,6 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
                 outOfDate = OutOfDateHead + LfCr + waits;
             }
         }
-        if (const auto* circuit = dynamic_cast<const TModelVirCircuit*>(model); circuit && !text.isEmpty())
-            if (const QString listed = CircuitMessagesTip(*circuit); !listed.isEmpty())
-                text = listed;
         if (!text.isEmpty())
             hint = LevelPrefix(StateImageIndex(model->State)) + LfCr + text;
         onlyOutOfDate = text.isEmpty() && !outOfDate.isEmpty();

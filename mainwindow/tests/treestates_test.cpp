@@ -444,29 +444,3 @@ TEST_F(TreeStates, ANewCircuitWaitsForItsCalculationBeforeAndAfterAReopen)
 }
 
 } // namespace
-
-namespace {
-
-// A failed circuit whose pages list several messages: its tip names the first ones in the pages'
-// order and says how many more the pages hold, not only what the run told last.
-TEST_F(TreeStates, AFailedCircuitsTipListsItsPagesMessagesInTheirOrder)
-{
-    Open(50.0, [](TModelVirCircuit&) {}); // the radiators need about 67 degC, the plant gives 50 degC at most
-    if (HasFatalFailure())
-        return;
-    Tree()->SelectObject(Building());
-    Form->acCalcAllExecute();
-    ASSERT_EQ(Circuit(0)->State, calc::stError);
-    // More than the tip shows: the room's warnings follow the run's error on the circuit's pages.
-    for (int i = 1; i <= 4; ++i)
-        Room(0)->Messages().Add(calc::TMeldung::Create(QStringLiteral("Raum Warnung %1").arg(i), calc::mkWarnung));
-    const QStringList listed = calc::CalcMessageTexts(*Building(), Circuit(0));
-    ASSERT_GE(listed.size(), 5);
-
-    const QStringList lines = Tree()->HintText(Tree()->FindNode(Circuit(0))).split(QStringLiteral("\n\r"));
-    ASSERT_EQ(lines.size(), 5) << lines.join(u'|').toStdString();
-    EXPECT_EQ(lines.mid(1, 3), listed.mid(0, 3));
-    EXPECT_EQ(lines.at(4), QStringLiteral("(%1 weitere Meldungen auf der Ergebnisseite)").arg(listed.size() - 3));
-}
-
-} // namespace
