@@ -99,17 +99,37 @@ std::vector<TListedMessage> CalcMessages(const TModelVirBuilding& building, cons
     if (!only)
         if (const TModelVirCore* presets = building.RenovationPresets().First())
             Take(list, *presets);
-    for (const TModelVirCore* c : building.Circuits())
-        if (!only || c == only)
-            TakeCircuit(list, *static_cast<const TModelVirCircuit*>(c));
-    return InListOrder(list);
+    const bool grouped = !only && building.Circuits().Count() > 1;
+    if (!grouped) {
+        for (const TModelVirCore* c : building.Circuits())
+            if (!only || c == only)
+                TakeCircuit(list, *static_cast<const TModelVirCircuit*>(c));
+        return InListOrder(list);
+    }
+    list = InListOrder(list);
+    for (const TModelVirCore* c : building.Circuits()) {
+        const auto* circuit = static_cast<const TModelVirCircuit*>(c);
+        for (TListedMessage listed : CircuitMessages(*circuit)) {
+            listed.Circuit = circuit;
+            list.push_back(listed);
+        }
+    }
+    return list;
+}
+
+QString ListedText(const TListedMessage& listed)
+{
+    const QString text = listed.Message->GetText().trimmed();
+    if (!listed.Circuit || text.startsWith(CircuitMessageText(*listed.Circuit, QString())))
+        return text;
+    return CircuitMessageText(*listed.Circuit, text);
 }
 
 QStringList CalcMessageTexts(const TModelVirBuilding& building, const TModelVirCircuit* only)
 {
     QStringList texts;
     for (const TListedMessage& listed : CalcMessages(building, only))
-        if (const QString text = listed.Message->GetText().trimmed(); !texts.contains(text))
+        if (const QString text = ListedText(listed); !texts.contains(text))
             texts << text;
     return texts;
 }

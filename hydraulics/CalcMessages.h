@@ -27,18 +27,27 @@ QString CircuitMessageText(const TModelVirCircuit& circuit, const QString& text)
 QString QuotedName(const QString& name);
 
 // One message and the object whose list holds it (its link leads there unless it names another).
+// Circuit: the circuit it is about where the list holds several circuits' messages (its text is then
+// told with that circuit's name, see ListedText).
 struct TListedMessage
 {
     const TModelVirCore* Owner = nullptr;
     const TMeldung* Message = nullptr;
+    const TModelVirCircuit* Circuit = nullptr;
 };
 
 // The messages of a building's calculation in the order every place lists them: errors, then
 // warnings, then hints (a text of one kind once), each kind in the order of its objects: the
-// project's, the building's, its plant's, (for the whole building) its renovation presets', then each
+// project's, the building's, its plant's, (for the whole building) its renovation presets', then the
 // circuit's (only: that one's) with its rooms' and its heated rooms' radiators' (an unheated room's
-// radiators are not calculated).
+// radiators are not calculated). For the whole building with more than one circuit the circuits'
+// messages follow those of the building as groups in circuit order, each group in that kind order and
+// each message naming its circuit: rooms of two circuits may share their names.
 std::vector<TListedMessage> CalcMessages(const TModelVirBuilding& building, const TModelVirCircuit* only = nullptr);
+
+// A listed message's text as every place tells it: with its circuit's name in front where the list
+// names circuits ("Heizkreis 2: Flur Guss 0/160/6: ..."), unless the text names that circuit already.
+QString ListedText(const TListedMessage& listed);
 
 // A circuit's part of that: its own messages, its rooms' and its heated rooms' radiators'.
 std::vector<TListedMessage> CircuitMessages(const TModelVirCircuit& circuit);

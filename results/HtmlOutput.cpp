@@ -173,7 +173,8 @@ void THtmlReport::AddMessageCell(const QString& cssClass, const calc::TMeldungsL
     FLines << QStringLiteral("</td>");
 }
 
-void THtmlReport::AddMessageRows(const calc::TMeldung& message, const calc::TModelVirCore* defaultTarget)
+void THtmlReport::AddMessageRows(const calc::TMeldung& message, const calc::TModelVirCore* defaultTarget,
+                                 const QString& shownText)
 {
     // The cells' start tags are fixed texts (a page has hundreds of messages).
     static const QString idCell[] = {QStringLiteral("<td class=\"vr_id_fehler\">"), QStringLiteral("<td class=\"vr_id_warnung\">"),
@@ -196,7 +197,7 @@ void THtmlReport::AddMessageRows(const calc::TMeldung& message, const calc::TMod
         FFirstKindCell = FLines.size();
     FLines << (firstOfPart && FTableSplit ? narrowIdCell[kind] : idCell[kind]) << QStringLiteral("</td>") << textCell[kind];
     const calc::TModelVirCore* target = !defaultTarget ? nullptr : message.GetTarget() ? message.GetTarget() : defaultTarget;
-    FLines << Anchor(target ? ResultLinkTarget(target->GetGuid(), message.GetPage()) : QString(), HtmlEscape(message.GetText()));
+    FLines << Anchor(target ? ResultLinkTarget(target->GetGuid(), message.GetPage()) : QString(), HtmlEscape(shownText.isEmpty() ? message.GetText() : shownText));
     FLines << QStringLiteral("</td>") << QStringLiteral("</tr>");
 }
 

@@ -51,8 +51,10 @@ public:
     /// One cell holding every message of the list, each as an anchor line (texts escaped).
     void AddMessageCell(const QString& cssClass, const calc::TMeldungsListe& messages, int span);
     /// One table row for a message: an empty kind cell and the text, a link to the message's own
-    /// target (else the default target) when a default target is given (text escaped).
-    void AddMessageRows(const calc::TMeldung& message, const calc::TModelVirCore* defaultTarget);
+    /// target (else the default target) when a default target is given (text escaped). shownText, when
+    /// given, is told instead of the message's own (the message named by its circuit).
+    void AddMessageRows(const calc::TMeldung& message, const calc::TModelVirCore* defaultTarget,
+                        const QString& shownText = QString());
 
 private:
     static QString CellStart(const QString& cssClass, int span);

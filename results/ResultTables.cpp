@@ -257,7 +257,7 @@ void AddMessageSection(THtmlReport& report, const std::vector<calc::TListedMessa
         report.AddContext(environment::GetText(5811));
     report.BeginTable();
     for (const calc::TListedMessage& listed : messages)
-        report.AddMessageRows(*listed.Message, listed.Owner);
+        report.AddMessageRows(*listed.Message, listed.Owner, calc::ListedText(listed));
     if (severalCircuits)
         report.AddMessageRows(*TMeldung::Create(environment::GetText(5812), mkHinweis), nullptr);
     report.EndTable();
@@ -515,7 +515,8 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
 
     // E. radiators
     report.Add(Div);
-    report.Add(Heading(environment::GetText(5827)));
+    // A building's valve page holds one of these per circuit: the title says whose it is.
+    report.Add(HeadingNamed(environment::GetText(5827), circuit->Name));
     report.Add(WideTableStart);
     report.Add(Tr);
     const int groupSpans[] = {2, hasErrors ? 6 : 5, 6};

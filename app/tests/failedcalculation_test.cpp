@@ -266,13 +266,27 @@ TEST_F(CalcMessagesAlike, EveryPlaceListsTheSameMessagesEachNamingItsObject)
         }
     }
 
+    // Where the building's messages are listed together, the building's come first, then each
+    // circuit's as a group in circuit order, each message with its circuit's name in front.
+    QStringList named = TextsOf(head);
+    for (int i = 0; i < count; ++i) {
+        const QString circuitName = circuits[size_t(i)]->Name + QStringLiteral(": ");
+        for (const QString& text : TextsOf({circuits[size_t(i)], circuits[size_t(i)]->Rooms().First(), radiators[size_t(i)]}))
+            named << (text.startsWith(circuitName) ? text : circuitName + text);
+    }
+
     // Each place lists them all: the page of "Alle Heizkreise berechnen", the building's result page
-    // and each circuit's (its own with those of building and plant).
+    // (named, grouped) and each circuit's (its own with those of building and plant).
     const QString buildingPage = ResultPageOf(*building);
     testsupport::SavePicture(*Form, QStringLiteral("calc_messages_building"));
-    for (const QString& text : listed) {
+    for (const QString& text : listed)
         EXPECT_TRUE(afterCalcAll.contains(text)) << "after Alle Heizkreise berechnen: " << text.toStdString();
+    for (const QString& text : named)
         EXPECT_TRUE(buildingPage.contains(text)) << "the building's page: " << text.toStdString();
+    for (int i = 0; i + 1 < count; ++i) {
+        const QString group = circuits[size_t(i)]->Name + QStringLiteral(": ");
+        const QString next = circuits[size_t(i) + 1]->Name + QStringLiteral(": ");
+        EXPECT_LT(buildingPage.lastIndexOf(group), buildingPage.indexOf(next)) << "interleaved: " << buildingPage.toStdString();
     }
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(cases[i].Way);
@@ -295,12 +309,20 @@ TEST_F(CalcMessagesAlike, EveryPlaceListsTheSameMessagesEachNamingItsObject)
     for (const QString& line : Dialogs.Requests[0].Msg.split(QLatin1Char('\n')))
         if (line.startsWith(QStringLiteral("- ")))
             reasons << line.mid(2);
-    QStringList sortedListed = listed, sortedReasons = reasons;
-    sortedListed.sort();
+    // Grouped as on the building's page.
+    int lastGroup = -1;
+    for (const QString& reason : reasons)
+        for (int i = 0; i < count; ++i)
+            if (reason.startsWith(circuits[size_t(i)]->Name + QStringLiteral(": "))) {
+                EXPECT_GE(i, lastGroup) << "interleaved: " << reasons.join(u'\n').toStdString();
+                lastGroup = i;
+            }
+    QStringList sortedNamed = named, sortedReasons = reasons;
+    sortedNamed.sort();
     sortedReasons.sort();
-    EXPECT_EQ(sortedReasons.join(QLatin1Char('\n')).toStdString(), sortedListed.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(sortedReasons.join(QLatin1Char('\n')).toStdString(), sortedNamed.join(QLatin1Char('\n')).toStdString());
     logged.sort();
-    EXPECT_EQ(logged.join(QLatin1Char('\n')).toStdString(), sortedListed.join(QLatin1Char('\n')).toStdString()) << "the log";
+    EXPECT_EQ(logged.join(QLatin1Char('\n')).toStdString(), sortedNamed.join(QLatin1Char('\n')).toStdString()) << "the log";
 }
 
 } // namespace

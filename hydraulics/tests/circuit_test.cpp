@@ -415,38 +415,57 @@ TEST_F(CircuitCheck, CheckAllLeavesRadiatorsOfUnheatedRoomsAlone)
 } // namespace
 
 // One list feeds the result pages, the log and a refused printout: errors first, then warnings, then
-// hints, each kind in the order of its objects (building, plant, circuits with their rooms and
-// radiators), a text told twice listed once; the texts the refusal takes are that list's, in its order.
+// hints, each kind in the order of its objects (building, plant, circuit with its rooms and radiators),
+// a text told twice listed once. The whole building's list with several circuits tells the building's
+// messages, then each circuit's as a group in circuit order, each message with its circuit's name
+// (rooms of two circuits may share their names); the texts the refusal takes are that list's.
 TEST_F(Circuit, TheCalculationsMessagesAreListedInOneOrderEverywhere)
 {
     calc::TModelVirPlant* plant = AddPlant(Building, 1, 90.0);
     TModelVirCircuit* first = AddCircuit();
     TModelVirCircuit* second = AddCircuit();
+    first->Name = QStringLiteral("EG");
+    second->Name = QStringLiteral("OG");
     calc::TModelVirRoom* room = AddRoom(second);
     calc::TModelVirRadiator* radiator = AddPlainRadiator(room);
+    calc::TModelVirRoom* firstRoom = AddRoom(first);
     Building->Messages().Add(TMeldung::Create(QStringLiteral("Gebäude Hinweis"), mkHinweis));
     plant->Messages().Add(TMeldung::Create(QStringLiteral("Anlage Warnung"), mkWarnung));
     first->Messages().Add(TMeldung::Create(QStringLiteral("HK1 Hinweis"), mkHinweis));
     first->Messages().Add(TMeldung::Create(QStringLiteral("HK1 Fehler"), mkFehler));
+    firstRoom->Messages().Add(TMeldung::Create(QStringLiteral("EG: schon benannt"), mkWarnung));
     room->Messages().Add(TMeldung::Create(QStringLiteral("Raum Warnung"), mkWarnung));
     radiator->Messages().Add(TMeldung::Create(QStringLiteral("HK Fehler"), mkFehler));
-    radiator->Messages().Add(TMeldung::Create(QStringLiteral("HK1 Fehler"), mkFehler)); // told twice
+    radiator->Messages().Add(TMeldung::Create(QStringLiteral("HK1 Fehler"), mkFehler)); // about another circuit
+    radiator->Messages().Add(TMeldung::Create(QStringLiteral("HK Fehler"), mkFehler));  // told twice
     second->Messages().Add(TMeldung::Create(QStringLiteral("HK2 Art 9"), 9));            // no kind: a hint
 
-    const QStringList expected = {QStringLiteral("HK1 Fehler"),    QStringLiteral("HK Fehler"),   QStringLiteral("Anlage Warnung"),
-                                  QStringLiteral("Raum Warnung"),  QStringLiteral("Gebäude Hinweis"), QStringLiteral("HK1 Hinweis"),
-                                  QStringLiteral("HK2 Art 9")};
+    const QStringList expected = {QStringLiteral("Anlage Warnung"),    QStringLiteral("Gebäude Hinweis"),
+                                  QStringLiteral("EG: HK1 Fehler"),    QStringLiteral("EG: schon benannt"),
+                                  QStringLiteral("EG: HK1 Hinweis"),   QStringLiteral("OG: HK Fehler"),
+                                  QStringLiteral("OG: HK1 Fehler"),    QStringLiteral("OG: Raum Warnung"),
+                                  QStringLiteral("OG: HK2 Art 9")};
     QStringList listed;
     for (const TListedMessage& m : CalcMessages(*Building))
-        listed << m.Message->GetText();
+        listed << ListedText(m);
     EXPECT_EQ(listed, expected) << "the pages' list";
     EXPECT_EQ(CalcMessageTexts(*Building), expected) << "what a refusal and the log tell";
 
-    const QStringList ofSecond = {QStringLiteral("HK Fehler"),       QStringLiteral("HK1 Fehler"),  QStringLiteral("Anlage Warnung"),
-                                  QStringLiteral("Raum Warnung"),    QStringLiteral("Gebäude Hinweis"), QStringLiteral("HK2 Art 9")};
+    // A circuit's own list names no circuit: its page is that circuit's.
+    const QStringList ofSecond = {QStringLiteral("HK Fehler"),    QStringLiteral("HK1 Fehler"),      QStringLiteral("Anlage Warnung"),
+                                  QStringLiteral("Raum Warnung"), QStringLiteral("Gebäude Hinweis"), QStringLiteral("HK2 Art 9")};
     listed.clear();
     for (const TListedMessage& m : CalcMessages(*Building, second))
-        listed << m.Message->GetText();
+        listed << ListedText(m);
     EXPECT_EQ(listed, ofSecond) << "a circuit's page";
     EXPECT_EQ(CalcMessageTexts(*Building, second), ofSecond);
+
+    // With one circuit the building's list is that circuit's page's list: errors first, no names.
+    TModelVirBuilding* single = AddBuilding();
+    TModelVirCircuit* only = AddCircuit(single);
+    single->Messages().Add(TMeldung::Create(QStringLiteral("Gebäude Hinweis"), mkHinweis));
+    only->Messages().Add(TMeldung::Create(QStringLiteral("HK Fehler"), mkFehler));
+    const QStringList ofSingle = {QStringLiteral("HK Fehler"), QStringLiteral("Gebäude Hinweis")};
+    EXPECT_EQ(CalcMessageTexts(*single), ofSingle);
+    EXPECT_EQ(CalcMessageTexts(*single, only), ofSingle);
 }

@@ -158,7 +158,7 @@ TEST_F(ResultTables, ValveTableWithAndWithoutSimpleEntry)
         const QStringList lines = report.Lines();
         // With errors only the radiator table is written.
         ASSERT_EQ(lines.at(0).toStdString(), "<div>");
-        EXPECT_EQ(lines.at(1).toStdString(), "<p class=\"vr_beschreibung\">Einstellwerte der Heizkörperventile</p>");
+        EXPECT_EQ(lines.at(1).toStdString(), "<p class=\"vr_beschreibung\">Einstellwerte der Heizkörperventile \"Heizkreis\"</p>");
         EXPECT_EQ(lines.at(5).toStdString(), "<td class=\"vr_mld_bezeichnung\" colspan=\"6\">Berechnete Werte</td>");
         const QStringList headers = Between(lines, QStringLiteral("<td class=\"vr_mld_bezeichnung\">Nr.</td>"),
                                             QStringLiteral("</tr>"));
@@ -357,7 +357,7 @@ TEST_F(ResultTables, MessageTablesAndTheirResult)
     radiator->State = calc::stError;
     THtmlReport building;
     EXPECT_FALSE(tables.addBuildMeldungen(building, Building));
-    EXPECT_TRUE(building.Lines().contains(QStringLiteral("<a href=virelto:") + radiator->GetGuid().ToString() + QStringLiteral("0>HK 1: zu groß</a>")))
+    EXPECT_TRUE(building.Lines().contains(QStringLiteral("<a href=virelto:") + radiator->GetGuid().ToString() + QStringLiteral("0>Heizkreis: HK 1: zu groß</a>")))
         << building.Lines().join(u'\n').toStdString();
     EXPECT_NE(building.Lines().indexOf(QStringLiteral("<div class=\"vr_kontext\">Bitte beachten Sie die folgenden Meldungen:</div>")), -1);
     radiator->State = calc::stOk;
@@ -378,6 +378,43 @@ TEST_F(ResultTables, MessageTablesAndTheirResult)
     tables.addMeldungen(plantOnCircuit, circuit);
     EXPECT_TRUE(plantOnCircuit.Lines().contains(plantLink)) << plantOnCircuit.Lines().join(u'\n').toStdString();
     EXPECT_NE(plantOnCircuit.Lines().indexOf(QStringLiteral("<div class=\"vr_kontext\">Bitte beachten Sie die folgenden Meldungen:</div>")), -1);
+}
+
+// Two circuits whose rooms share their names: the building's page lists the building's messages,
+// then each circuit's as a group in circuit order, every circuit message naming its circuit; each
+// circuit's valve table says whose it is.
+TEST_F(ResultTables, ABuildingsPageTellsWhichCircuitEachMessageIsAbout)
+{
+    TModelVirCircuit* ground = AddCircuit();
+    TModelVirCircuit* upper = AddCircuit();
+    ground->Name = QStringLiteral("EG");
+    upper->Name = QStringLiteral("OG");
+    TModelVirRadiator* groundRadiator = AddRadiator(Room(ground, "Flur", 5.0, 500.0));
+    TModelVirRadiator* upperRadiator = AddRadiator(Room(upper, "Flur", 5.0, 500.0));
+    // Hints of the first circuit, an error of the second: by kind alone they would interleave.
+    groundRadiator->Messages().Add(calc::TMeldung::Create(QStringLiteral("Flur Guss: zu klein"), calc::mkHinweis));
+    ground->Messages().Add(calc::TMeldung::Create(QStringLiteral("EG: schon benannt"), calc::mkHinweis));
+    upperRadiator->Messages().Add(calc::TMeldung::Create(QStringLiteral("Flur Guss: zu klein"), calc::mkFehler));
+    upper->Messages().Add(calc::TMeldung::Create(QStringLiteral("keine Vorlauftemperatur"), calc::mkFehler));
+    Building->Messages().Add(calc::TMeldung::Create(QStringLiteral("Gebäude Hinweis"), calc::mkHinweis));
+
+    THtmlReport page;
+    TResultTables().addBuildMeldungen(page, Building);
+    QStringList shown;
+    for (const QString& line : page.Lines())
+        if (line.startsWith(QStringLiteral("<a")))
+            shown << line.mid(line.indexOf(u'>') + 1).chopped(4);
+    EXPECT_EQ(shown, (QStringList{"Gebäude Hinweis", "EG: schon benannt", "EG: Flur Guss: zu klein", "OG: keine Vorlauftemperatur",
+                                  "OG: Flur Guss: zu klein"}));
+    // Each still leads to its object.
+    EXPECT_TRUE(page.Lines().contains(Link(*upperRadiator, "OG: Flur Guss: zu klein")));
+
+    for (TModelVirCircuit* circuit : {ground, upper}) {
+        THtmlReport valves;
+        TResultTables().addVentilEinstellungen(valves, circuit, true);
+        EXPECT_EQ(valves.Lines().value(1),
+                  QStringLiteral("<p class=\"vr_beschreibung\">Einstellwerte der Heizkörperventile \"%1\"</p>").arg(circuit->Name));
+    }
 }
 
 TEST_F(ResultTables, BuildingSums)
