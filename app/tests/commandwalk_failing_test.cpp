@@ -335,6 +335,48 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsNumbersNotA
     EXPECT_EQ(row(), withTheBuilding);
 }
 
+// The fittings page of a circuit in error is in front (no flow, the hint that it is not
+// calculated); a printout calculates the building. The page shows the printout's flow at once,
+// without being left and entered again.
+TEST_F(CommandWalkFailing, TheFittingsPageInFrontFollowsAPrintoutsRun)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    circuit->IsSEBEinmalig = true;
+    ASSERT_TRUE(circuit->Save(true));
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    Run("acCalcAll");
+    QApplication::processEvents();
+    ASSERT_FALSE(circuit->ResultFailed());
+    // The run left the circuit in its error state.
+    circuit->State = calc::stError;
+    circuit->KeepCalculationOutcome();
+    variant->SetRecalcNeeded(1);
+
+    ClickNode(Form->TreeFrame()->FindNode(circuit));
+    auto* page = Form->findChild<views_circuit::TfrHeizKreis*>();
+    ASSERT_NE(page, nullptr);
+    ClickTab(page->pcHeizkreis->tabBar(), page->pcHeizkreis->indexOf(page->TabSheet3));
+    ASSERT_EQ(page->pcHeizkreis->currentWidget(), page->TabSheet3);
+    auto* flow = page->findChild<QLineEdit*>(QStringLiteral("nedVolum"));
+    auto* hint = page->findChild<QLabel*>(QStringLiteral("lblVolumHinweis"));
+    ASSERT_TRUE(flow && hint);
+    EXPECT_EQ(flow->text(), QString());
+    EXPECT_TRUE(hint->isVisible());
+
+    Printed.clear();
+    Run("FileDruck2");
+    QApplication::processEvents();
+    ASSERT_EQ(Printed.size(), 1) << "the printout's run";
+    ASSERT_FALSE(circuit->ResultFailed());
+    ASSERT_GT(circuit->Volumenstrom, 0.0);
+    EXPECT_EQ(page->pcHeizkreis->currentWidget(), page->TabSheet3) << "the page stays in front";
+    EXPECT_EQ(flow->text(), QString::number(std::round(circuit->Volumenstrom * 1000.0)));
+    EXPECT_FALSE(hint->isVisible());
+}
+
 TEST_F(CommandWalkFailing, ASmallFittingsLossIsNeverShownAsAResultOfAnotherFlow)
 {
     WalkFailing(ASmallFitting, QStringLiteral("fitting of kv 0,8"), false);
