@@ -335,6 +335,56 @@ TEST_F(CommandWalkFailing, AResultPageAfterAPrintoutShowsThePrintoutsNumbersNotA
     EXPECT_EQ(row(), withTheBuilding);
 }
 
+// The fittings page of a circuit in error is in front (no flow, the hint that it is not
+// calculated); its strand is shortened, and a printout calculates the building. The page shows the
+// printout's flow at once, without being left and entered again.
+TEST_F(CommandWalkFailing, TheFittingsPageInFrontFollowsAPrintoutsRun)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    auto* circuit = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    circuit->IsSEBEinmalig = true;
+    circuit->MaxLaenge = 300; // the pump's range falls short of the strand's head
+    ASSERT_TRUE(circuit->Save(true));
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    Run("acCalcAll");
+    QApplication::processEvents();
+    ASSERT_TRUE(circuit->ResultFailed());
+
+    ClickNode(Form->TreeFrame()->FindNode(circuit));
+    ClickTab(Form->MainPageControl()->TabBar(), Form->MainPageControl()->TabIndexOf(Form->tabHeizKreis));
+    auto* page = Form->findChild<views_circuit::TfrHeizKreis*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    ASSERT_EQ(page->Circuit(), circuit);
+    auto* length = page->findChild<QLineEdit*>(QStringLiteral("EditMaxLength"));
+    ASSERT_NE(length, nullptr);
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClicks(length, QStringLiteral("40"));
+    QTest::keyClick(length, Qt::Key_Tab);
+    ASSERT_EQ(circuit->MaxLaenge, 40);
+    ClickTab(page->pcHeizkreis->tabBar(), page->pcHeizkreis->indexOf(page->TabSheet3));
+    ASSERT_EQ(page->pcHeizkreis->currentWidget(), page->TabSheet3);
+    auto* flow = page->findChild<QLineEdit*>(QStringLiteral("nedVolum"));
+    auto* hint = page->findChild<QLabel*>(QStringLiteral("lblVolumHinweis"));
+    ASSERT_TRUE(flow && hint);
+    EXPECT_EQ(flow->text(), QString()) << "a failed run gives no flow, also after an edit";
+    EXPECT_TRUE(hint->isVisible());
+
+    Printed.clear();
+    Run("FileDruck2");
+    QApplication::processEvents();
+    ASSERT_EQ(Printed.size(), 1) << "the printout's run";
+    ASSERT_FALSE(circuit->ResultFailed());
+    ASSERT_GT(circuit->Volumenstrom, 0.0);
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(page->pcHeizkreis->currentWidget(), page->TabSheet3) << "the page stays in front";
+    EXPECT_EQ(flow->text(), QString::number(std::round(circuit->Volumenstrom * 1000.0)));
+    EXPECT_FALSE(hint->isVisible());
+}
+
 TEST_F(CommandWalkFailing, ASmallFittingsLossIsNeverShownAsAResultOfAnotherFlow)
 {
     WalkFailing(ASmallFitting, QStringLiteral("fitting of kv 0,8"), false);

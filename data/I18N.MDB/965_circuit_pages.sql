@@ -24,4 +24,6 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (6202, 'Stufe 8 H [m]', 'Stage 8 H [m]'),
   (6214, 'bei Volumestrom', 'at volume flow'),
   (6283, 'Der Volumenstrom ist noch nicht berechnet: berechnen Sie den Heizkreis, dann kann der Druckverlust eingegeben werden.',
-         'The volume flow has not been calculated yet: calculate the circuit, then the pressure loss can be entered.');
+         'The volume flow has not been calculated yet: calculate the circuit, then the pressure loss can be entered.'),
+  (6284, 'Der Volumenstrom ist nicht mehr aktuell: der Heizkreis wurde seit der letzten Berechnung geändert. Berechnen Sie ihn neu.',
+         'The volume flow is out of date: the circuit was changed since its last calculation. Calculate it again.');

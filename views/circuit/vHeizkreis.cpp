@@ -136,8 +136,15 @@ TfrHeizKreis::TfrHeizKreis(mainwindow::TVireltoMainForm* form, QWidget* parent) 
             LoadCurve();
         if (FCircuit)
             EnablePumpChoice();
+        // An edit on another sub-page may have put the run's flow out of date.
+        if (pcHeizkreis->currentWidget() == TabSheet3)
+            ShowCalculatedNumbers();
     });
     pcHeizkreis->setCurrentWidget(TabSheet1);
+    // Whatever command calculated (the calculation commands, a printout, the assistant), the page
+    // in front follows its outcome without being left and entered again.
+    if (form)
+        connect(form, &mainwindow::TVireltoMainForm::BusyEnded, this, &TfrHeizKreis::ShowCalculatedNumbers);
 }
 
 void TfrHeizKreis::BuildCircuitData()
@@ -245,6 +252,13 @@ bool TfrHeizKreis::IsShownCircuit(const calc::TModelVirCircuit* circuit) const
 {
     // Only compared until the project is known to hold it: a deleted circuit is freed.
     return circuit && FCircuitProject && FCircuitProject->Circuits.IndexOf(circuit) >= 0 && circuit->GetGuid() == FCircuitGuid;
+}
+
+void TfrHeizKreis::ShowCalculatedNumbers()
+{
+    RefreshSubtitle(); // drops a circuit deleted meanwhile
+    if (FCircuit)
+        ShowHeatMeterMode();
 }
 
 void TfrHeizKreis::RefreshSubtitle()

@@ -54,6 +54,9 @@ public:
     void SetActivePage(QWidget* page);
     /// Takes a half-finished cell edit of the grids.
     void CommitEdits();
+    /// A command ended (a calculation, a printout that calculated, an edit elsewhere): the numbers
+    /// the circuit's run gave show what the file holds now, or say that they are of before.
+    void ShowCalculatedNumbers();
 
     QTabWidget* pcHeizkreis = nullptr;
     QWidget* TabSheet1 = nullptr;

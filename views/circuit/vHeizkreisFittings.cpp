@@ -342,6 +342,10 @@ void TfrHeizKreis::ShowHeatMeterMode()
     // A failed run's flow is its attempt's: like a flow never calculated, it is no flow the pressure
     // loss could refer to, and the field stays empty beside the hint.
     const bool calculated = FCircuit->Volumenstrom > 0.0 && !FCircuit->ResultFailed();
+    // An edit since the run leaves its flow standing beside a word that it is of before.
+    const bool outOfDate = calculated && FCircuit->EditedSinceCalculation();
+    lblVolumHinweis->setText(outOfDate ? environment::TextOrFallback(6284, "Der Volumenstrom ist nicht mehr aktuell.")
+                                       : environment::TextOrFallback(6283, "Der Volumenstrom ist noch nicht berechnet."));
     if (calculated)
         nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
     else
@@ -368,7 +372,7 @@ void TfrHeizKreis::ShowHeatMeterMode()
     // Without a calculated flow there is nothing the pressure loss could refer to.
     if (!calculated)
         environment::SetNumEditReadOnly(nedZusDrVerl, true);
-    lblVolumHinweis->setVisible(!calculated);
+    lblVolumHinweis->setVisible(!calculated || outOfDate);
 }
 
 void TfrHeizKreis::LoadFittings()

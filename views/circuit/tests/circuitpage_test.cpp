@@ -857,6 +857,46 @@ TEST_F(CircuitPage, AFailedRunsFlowIsNoFlowTheHeatMeterLossRefersTo)
     }
 }
 
+// A calculated circuit's strand is changed on the first sub-page; on the fittings page then, the
+// run's flow stands beside the word that it is out of date, not as the current flow.
+TEST_F(CircuitPage, AnEditSinceTheRunSaysTheFlowOnTheFittingsPageIsOutOfDate)
+{
+    TModelVirCircuit* c = AddCircuit();
+    c->IsSEBEinmalig = true;
+    c->MaxLaenge = 300;
+    ASSERT_TRUE(c->Save(false));
+    c->Volumenstrom = 0.156;
+    c->State = calc::stOk;
+    c->KeepCalculationOutcome();
+    Page->ShowCircuit(c);
+    QTabBar* tabs = Page->pcHeizkreis->tabBar();
+    const auto clickTab = [tabs](QWidget* page, QTabWidget* control) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(control->indexOf(page)).center());
+    };
+    auto* flow = Find<QLineEdit>(Page.get(), "nedVolum");
+    auto* hint = Find<QLabel>(Page.get(), "lblVolumHinweis");
+    clickTab(Page->TabSheet3, Page->pcHeizkreis);
+    ASSERT_EQ(Page->pcHeizkreis->currentWidget(), Page->TabSheet3);
+    EXPECT_EQ(flow->text(), QStringLiteral("156"));
+    EXPECT_FALSE(hint->isVisible()) << "the run's flow is current";
+
+    clickTab(Page->TabSheet1, Page->pcHeizkreis);
+    Type(Find<QLineEdit>(Page.get(), "EditMaxLength"), QStringLiteral("40"));
+    ASSERT_TRUE(c->EditedSinceCalculation());
+    clickTab(Page->TabSheet3, Page->pcHeizkreis);
+    EXPECT_EQ(flow->text(), QStringLiteral("156")) << "the flow the typed loss refers to stays legible";
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), environment::GetText(6284));
+    Picture(Page.get(), QStringLiteral("circuit_fittings_out_of_date"));
+
+    // A run of whatever command makes the flow current again once the page hears of it.
+    c->Volumenstrom = 0.2;
+    c->KeepCalculationOutcome();
+    Page->ShowCalculatedNumbers();
+    EXPECT_EQ(flow->text(), QStringLiteral("200"));
+    EXPECT_FALSE(hint->isVisible());
+}
+
 TEST_F(CircuitPage, ThePicturesAndLabelsOfTheHeatMeterModesChooseTheMode)
 {
     TModelVirCircuit* c = AddCircuit();
