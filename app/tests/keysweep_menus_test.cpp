@@ -7,6 +7,7 @@
 #include "ProgramTestSupport.h"
 
 #include "FieldHint.h"
+#include "frmMeldungI18NForm.h"
 #include "PageControl.h"
 #include "modBuilding.h"
 
@@ -264,6 +265,7 @@ TEST_F(KeySweepMenus, NoToTheDeleteQuestionGivesTheFocusBackToTheTree)
     QTest::keyClick(Form.get(), QKeySequence::mnemonic(edit->title())[0].key(), Qt::AltModifier);
     QApplication::processEvents();
     ASSERT_TRUE(edit->isVisible());
+    const environment::TMessageDialogPresenter shownBoxes;
     bool asked = false;
     QTimer::singleShot(0, [&asked] { // inside the question's own loop
         QWidget* question = QApplication::activeModalWidget();

@@ -266,7 +266,7 @@ namespace {
 
 // Typing on a cell that takes no input is told below the grid with the column's name (without its
 // unit row) and changes nothing; on a cell that takes input it is typed as ever.
-TEST(GridKeysTyping, TypingOnACellThatTakesNoInputIsTold)
+TEST(GridKeys, TypingOnACellThatTakesNoInputIsTold)
 {
     auto* table = new QTableWidget(1, 2);
     table->setHorizontalHeaderLabels({QStringLiteral("Bezeichnung"), QStringLiteral("Kvs\n[m³/h]")});

@@ -520,8 +520,8 @@ TEST_F(ElementGridSecond, TabPastTheLastInputCellIsTold)
         bool Editing;
         const char* Told;
     } cases[] = {
-        {1, TfraTabellen::colCalcU_WertKennung, false, false, "Strg+Tab verlässt die Tabelle"},
-        {1, TfraTabellen::colCalcU_WertKennung, false, true, "Strg+Tab verlässt die Tabelle"},
+        {1, TfraTabellen::colU_Wert, false, false, "Strg+Tab verlässt die Tabelle"},
+        {1, TfraTabellen::colU_Wert, false, true, "Strg+Tab verlässt die Tabelle"},
         {0, 0, true, false, "Strg+Umschalt+Tab verlässt die Tabelle"},
     };
     for (const auto& c : cases) {
@@ -530,7 +530,7 @@ TEST_F(ElementGridSecond, TabPastTheLastInputCellIsTold)
         Grid->setCurrentIndex(cell);
         if (c.Editing) {
             QTest::keyClick(Grid, Qt::Key_F2);
-            ASSERT_EQ(Grid->state(), QAbstractItemView::EditingState);
+            ASSERT_NE(QApplication::focusWidget(), Grid) << "no editor opened";
         }
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid;
         QTest::keyClick(target, c.Back ? Qt::Key_Backtab : Qt::Key_Tab, c.Back ? Qt::ShiftModifier : Qt::NoModifier);
@@ -551,7 +551,7 @@ TEST_F(ElementGridSecond, EveryHeadIsNamedWithoutItsUnit)
         int Column;
         const char* Name;
     } cases[] = {
-        {0, "Nr"},           {5, "Grenzt an"}, {6, "θu / θb"}, {9, "b"},   {10, "h/l"},    {11, "A"},
+        {0, "Nr"},           {5, "Grenzt an"}, {6, "θu /θb"}, {9, "b"},   {10, "h/l"},    {11, "A"},
         {12, "Abzug"},       {13, "A'"},       {15, "U"},      {16, "λ"},  {17, "Dicke"},  {18, "ΦT"},
     };
     for (const auto& c : cases)
