@@ -7,10 +7,12 @@
 #include "ProgramTestSupport.h"
 
 #include "FieldHint.h"
+#include "GridKeys.h"
 #include "frmMeldungI18NForm.h"
 #include "PageControl.h"
 #include "modBuilding.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -306,6 +308,15 @@ TEST_F(KeySweepMenus, TheMenuKeyOnTheTabRowOpensNothingAndSaysSo)
         EXPECT_TRUE(hint->text().contains(QStringLiteral("hier gibt es kein Menü"))) << hint->text().toStdString();
         hint->hide();
     }
+    // Nor does a menu request on the tool bar itself, where the window's bar menu would open.
+    auto* bar = Form->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+    const bool shown = controls::ShowsPopup([bar] {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(bar, &request);
+    });
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    EXPECT_FALSE(shown) << "a menu of the window's bars";
 }
 
 } // namespace
