@@ -100,28 +100,70 @@ QString TCaptionMarkup::TakeHeadGroup(QString& line)
     return flags;
 }
 
+namespace {
+
+// One head row as a user reads it: without markup, symbols as they show, no access mark.
+QString ReadRow(QString line)
+{
+    QString flags = TCaptionMarkup::TakeHeadGroup(line);
+    QString text;
+    for (;;) {
+        const qsizetype bar = line.indexOf(u'|');
+        const QString part = bar < 0 ? line : line.left(bar);
+        text += flags.contains(u'#') ? SymbolText(part) : part;
+        if (bar < 0)
+            break;
+        line = line.mid(bar + 1);
+        if (!TCaptionMarkup::IsBlank(line))
+            flags = line.startsWith(u'{') ? TCaptionMarkup::TakeHeadGroup(line) : QString();
+    }
+    text.replace(QStringLiteral("&&"), QString(QChar(1))).remove(u'&').replace(QChar(1), u'&'); // "&&" is a plain "&"
+    return text.simplified();
+}
+
+QStringList ReadRows(const QString& caption)
+{
+    QStringList rows;
+    for (const QString& line : caption.split(QStringLiteral("||"))) {
+        const QString text = ReadRow(line);
+        if (!text.isEmpty() && text != QLatin1String("-"))
+            rows << text;
+    }
+    return rows;
+}
+
+// A head row that gives the column's unit: one in brackets, or a unit the program's heads use.
+bool IsUnitRow(const QString& row)
+{
+    if ((row.startsWith(u'[') && row.endsWith(u']')) || (row.startsWith(u'(') && row.endsWith(u')')))
+        return true;
+    static const QStringList units{
+        QStringLiteral("m"),     QStringLiteral("cm"),    QStringLiteral("mm"),     QStringLiteral("m²"),
+        QStringLiteral("m³"),    QStringLiteral("W"),     QStringLiteral("kW"),     QStringLiteral("K"),
+        QStringLiteral("°C"),    QStringLiteral("%"),     QStringLiteral("W/m²K"),  QStringLiteral("W/mK"),
+        QStringLiteral("W/K"),   QStringLiteral("W/m²"),  QStringLiteral("W/m"),    QStringLiteral("m²K/W"),
+        QStringLiteral("Pa"),    QStringLiteral("kPa"),   QStringLiteral("mbar"),   QStringLiteral("bar"),
+        QStringLiteral("l"),     QStringLiteral("l/h"),   QStringLiteral("kg/h"),   QStringLiteral("m³/h"),
+        QStringLiteral("1/h"),   QStringLiteral("h"),     QStringLiteral("kWh"),    QStringLiteral("kWh/a"),
+        QStringLiteral("m/s"),   QStringLiteral("kg"),    QStringLiteral("Pa/m"),   QStringLiteral("€")};
+    return units.contains(row);
+}
+
+} // namespace
+
 QString TCaptionMarkup::ReadText(const QString& caption)
 {
-    QStringList lines;
-    for (QString line : caption.split(QStringLiteral("||"))) {
-        QString flags = TakeHeadGroup(line);
-        QString text;
-        for (;;) {
-            const qsizetype bar = line.indexOf(u'|');
-            const QString part = bar < 0 ? line : line.left(bar);
-            text += flags.contains(u'#') ? SymbolText(part) : part;
-            if (bar < 0)
-                break;
-            line = line.mid(bar + 1);
-            if (!IsBlank(line))
-                flags = line.startsWith(u'{') ? TakeHeadGroup(line) : QString();
-        }
-        text.replace(QStringLiteral("&&"), QString(QChar(1))).remove(u'&').replace(QChar(1), u'&'); // "&&" is a plain "&"
-        text = text.simplified();
-        if (!text.isEmpty() && text != QLatin1String("-"))
-            lines << text;
-    }
-    return lines.join(u' ');
+    return ReadRows(caption).join(u' ');
+}
+
+QString TCaptionMarkup::ReadName(const QString& caption)
+{
+    QStringList rows = ReadRows(caption);
+    // The first row always names the column, even a lone "W" head.
+    for (qsizetype i = rows.size() - 1; i > 0; --i)
+        if (IsUnitRow(rows[i]))
+            rows.removeAt(i);
+    return rows.join(u' ');
 }
 
 TAlignment TCaptionMarkup::LineAlignment(const QString& headFlags, TAlignment defaultAlignment)

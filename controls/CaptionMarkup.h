@@ -67,6 +67,9 @@ public:
     /// The caption as a user reads it, for a text that names it: its lines one after the other, without
     /// the markup, symbols as they show, no access mark; a line that is only "-" (no unit) is left out.
     static QString ReadText(const QString& caption);
+    /// The column's name in a head: as ReadText, without the rows that give its unit ("ΦT||W" is "ΦT",
+    /// "Grenzt||an" stays "Grenzt an").
+    static QString ReadName(const QString& caption);
     static TAlignment LineAlignment(const QString& headFlags, TAlignment defaultAlignment);
     /// The width of one line (head group already removed) as painting draws it.
     int FormatLineWidth(IMarkupCanvas& canvas, const TMarkupFont& base, const TMarkupMetrics& m,

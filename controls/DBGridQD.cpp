@@ -726,7 +726,7 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !IsBoolColumn(col) &&
         !CanEditColumn(col)) {
         const TGridColumn& c = FModel->Columns()[col];
-        QString title = TCaptionMarkup::ReadText(c.Title);
+        QString title = TCaptionMarkup::ReadName(c.Title);
         if (title.isEmpty())
             title = c.FieldName;
         bool choice = hasButton;
@@ -788,11 +788,19 @@ bool TDBGridQD::CellTakesInput(int row, int column) const
 void TDBGridQD::TabToInputCell(bool forward)
 {
     // Tab and Shift+Tab stop only on the cells that take input, none hidden or calculated: a stop
-    // elsewhere would look like none. Past the last of them the key is refused as before.
+    // elsewhere would look like none. Past the last of them the key is refused, and told with the
+    // way out, as the grid keeps Tab to itself.
     const QModelIndex to = NextInputCell(*this, currentIndex(), forward,
                                          [this](const QModelIndex& cell) { return CellTakesInput(cell.row(), cell.column()); });
-    if (!to.isValid())
+    if (!to.isValid()) {
+        QApplication::beep();
+        environment::ShowFieldHint(
+            this, forward ? QStringLiteral("„Tab“ ist hier nicht möglich: dies ist die letzte Eingabezelle der Tabelle. "
+                                           "Strg+Tab verlässt die Tabelle.")
+                          : QStringLiteral("„Umschalt+Tab“ ist hier nicht möglich: dies ist die erste Eingabezelle der "
+                                           "Tabelle. Strg+Umschalt+Tab verlässt die Tabelle."));
         return;
+    }
     const QScopedValueRollback<bool> userMove(FUserMove, true);
     const QScopedValueRollback<bool> navigation(FKeyNavigation, false);
     setCurrentIndex(to);

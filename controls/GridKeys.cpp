@@ -1,5 +1,8 @@
 #include "GridKeys.h"
 
+#include "CaptionMarkup.h"
+#include "FieldHint.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -88,6 +91,27 @@ bool TabAmongInputCells(QWidget* widget, const QKeyEvent& event)
     return true;
 }
 
+// A key typed on a grid's cell that takes no input (a value the program works out or only shows) is
+// told below the grid, as in every grid, not dropped without a word nor taken as a search.
+bool TellCellTakesNoInput(QWidget* widget, const QKeyEvent& event)
+{
+    auto* grid = qobject_cast<QTableView*>(widget);
+    if (!grid || grid->property(OwnTabRuleProperty).toBool() || !grid->model() ||
+        grid->editTriggers() == QAbstractItemView::NoEditTriggers || event.text().isEmpty() || !event.text().at(0).isPrint() ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QModelIndex cell = grid->currentIndex();
+    if (!cell.isValid() || CellTakesInput(*grid, cell))
+        return false;
+    QString title = TCaptionMarkup::ReadName(
+        grid->model()->headerData(cell.column(), Qt::Horizontal).toString().replace(u'\n', QStringLiteral("||")));
+    if (title.isEmpty())
+        title = QString::number(cell.column() + 1);
+    QApplication::beep();
+    environment::ShowFieldHint(grid, QStringLiteral("„%1“ wird berechnet oder nur angezeigt und nimmt keine Eingabe an.").arg(title));
+    return true;
+}
+
 class TItemViewLeaveKeys : public QObject {
 public:
     using QObject::QObject;
@@ -99,6 +123,8 @@ protected:
         if (!FSending && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (type == QEvent::KeyPress && TabAmongInputCells(widget, *static_cast<QKeyEvent*>(event)))
+                return true;
+            if (type == QEvent::KeyPress && TellCellTakesNoInput(widget, *static_cast<QKeyEvent*>(event)))
                 return true;
             // The window system sends the menu key as a menu at the text cursor, then as a key.
             if (type == QEvent::ContextMenu &&

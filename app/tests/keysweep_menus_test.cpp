@@ -7,13 +7,19 @@
 #include "ProgramTestSupport.h"
 
 #include "FieldHint.h"
+#include "GridKeys.h"
+#include "frmMeldungI18NForm.h"
+#include "PageControl.h"
 #include "modBuilding.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <iostream>
 
@@ -239,6 +245,78 @@ TEST_F(KeySweepMenus, TheLetterOfAnEntryThatIsOffSaysWhy)
             EXPECT_EQ(building->Circuits().Count(), circuits + 1) << "the letter did not make the circuit";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// "Nein" to the delete question by Esc gives the focus back to the tree the question came from,
+// which shows it; the circuit stays.
+TEST_F(KeySweepMenus, NoToTheDeleteQuestionGivesTheFocusBackToTheTree)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    calc::TModelVirBuilding* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+    ASSERT_GT(building->Circuits().Count(), 0);
+    const int circuits = building->Circuits().Count();
+    ClickNode(Form->TreeFrame()->FindNode(building->Circuits().Item<calc::TModelVirCircuit>(0)));
+    Tree()->setFocus(Qt::MouseFocusReason);
+    auto* edit = Form->findChild<QMenu*>(QStringLiteral("Edit1"));
+    QAction* remove = Form->Command(QStringLiteral("acLoeschen"));
+    ASSERT_TRUE(edit && remove);
+    QTest::keyClick(Form.get(), QKeySequence::mnemonic(edit->title())[0].key(), Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(edit->isVisible());
+    const environment::TMessageDialogPresenter shownBoxes;
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] { // inside the question's own loop
+        QWidget* question = QApplication::activeModalWidget();
+        asked = question != nullptr;
+        if (question)
+            QTest::keyClick(question, Qt::Key_Escape);
+    });
+    QTest::keyClick(edit, QKeySequence::mnemonic(remove->text())[0].key());
+    QApplication::processEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(building->Circuits().Count(), circuits);
+    EXPECT_EQ(QApplication::focusWidget(), Tree()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+}
+
+// Shift+F10 and the menu key on the main tab row open no menu (none of the window's bars, which
+// would hide the tool bar) and say that there is none here.
+TEST_F(KeySweepMenus, TheMenuKeyOnTheTabRowOpensNothingAndSaysSo)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    QTabBar* tabs = Form->MainPageControl()->TabBar();
+    ASSERT_TRUE(tabs->isVisible());
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                         std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+        QWidget* opened = nullptr;
+        QTimer::singleShot(0, [&opened] {
+            opened = QApplication::activePopupWidget();
+            if (opened)
+                opened->close();
+        });
+        tabs->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs, key, modifiers);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(opened, nullptr) << key;
+        EXPECT_TRUE(Form->findChild<QToolBar*>(QStringLiteral("MainToolBar"))->isVisible());
+        QLabel* hint = environment::ShownFieldHint(tabs);
+        ASSERT_NE(hint, nullptr) << key << ": nothing said";
+        EXPECT_TRUE(hint->text().contains(QStringLiteral("hier gibt es kein Menü"))) << hint->text().toStdString();
+        hint->hide();
+    }
+    // Nor does a menu request on the tool bar itself, where the window's bar menu would open.
+    auto* bar = Form->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+    const bool shown = controls::ShowsPopup([bar] {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(bar, &request);
+    });
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    EXPECT_FALSE(shown) << "a menu of the window's bars";
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 
 #include "GridKeys.h"
 
+#include "FieldHint.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -255,6 +258,43 @@ TEST(GridKeys, ADropDownsListIsLeftAlone)
     EXPECT_EQ(controls::ItemViewOf(box), nullptr);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_FALSE(controls::LeaveItemViewByKey(box->view(), key));
+}
+
+} // namespace
+
+namespace {
+
+// Typing on a cell that takes no input is told below the grid with the column's name (without its
+// unit row) and changes nothing; on a cell that takes input it is typed as ever.
+TEST(GridKeys, TypingOnACellThatTakesNoInputIsTold)
+{
+    auto* table = new QTableWidget(1, 2);
+    table->setHorizontalHeaderLabels({QStringLiteral("Bezeichnung"), QStringLiteral("Kvs\n[m³/h]")});
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("WMZ")));
+    auto* kvs = new QTableWidgetItem(QStringLiteral("1,5"));
+    kvs->setFlags(kvs->flags() & ~Qt::ItemIsEditable);
+    table->setItem(0, 1, kvs);
+    TWindow w(table);
+    const struct {
+        int Column;
+        const char* Told; // "" where the key is typed
+    } cases[] = {{1, "„Kvs“ wird berechnet oder nur angezeigt"}, {0, ""}};
+    for (const auto& c : cases) {
+        table->setFocus();
+        table->setCurrentCell(0, c.Column);
+        QTest::keyClicks(table, QStringLiteral("0,8"));
+        QLabel* hint = environment::ShownFieldHint(table);
+        if (*c.Told) {
+            ASSERT_NE(hint, nullptr) << "nothing said";
+            EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Told))) << hint->text().toStdString();
+            EXPECT_EQ(kvs->text(), QStringLiteral("1,5"));
+            EXPECT_EQ(table->currentColumn(), 1);
+            hint->hide();
+        } else {
+            EXPECT_TRUE(hint == nullptr || !hint->isVisible()) << hint->text().toStdString();
+            EXPECT_NE(QApplication::focusWidget(), table) << "no editor opened";
+        }
+    }
 }
 
 } // namespace

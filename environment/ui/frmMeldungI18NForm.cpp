@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -316,6 +318,9 @@ TMessageDialogPresenter::~TMessageDialogPresenter()
 
 TMessageAnswer TMessageDialogPresenter::Show(const TMessageRequest& request)
 {
+    // The focus goes back where it was before the question (a tree, a field), not to whatever the
+    // window system activates first when the box closes.
+    const QPointer<QWidget> before = QApplication::focusWidget();
     TFormMeldungI18N form(QApplication::activeWindow());
     form.PrepareMessageDialog(request);
     if (request.DefaultCursor)
@@ -323,6 +328,9 @@ TMessageAnswer TMessageDialogPresenter::Show(const TMessageRequest& request)
     form.exec();
     if (request.DefaultCursor)
         QGuiApplication::restoreOverrideCursor();
+    if (before && before->isVisible() && before->isEnabled() && !qobject_cast<QMenuBar*>(before.data())
+        && QApplication::focusWidget() != before)
+        before->setFocus(Qt::OtherFocusReason);
     return form.Answer();
 }
 

@@ -11,6 +11,7 @@
 #include "FieldHint.h"
 
 #include "Bauteil.h"
+#include "CaptionMarkup.h"
 #include "CodeMappings.h"
 #include "DBGridQD.h"
 
@@ -482,9 +483,10 @@ TEST_F(ElementGridSecond, TypingOnACellThatTakesNoInputIsTold)
         {0, TfraTabellen::colNettoFlaeche, "NettoFlaeche", "5", "wird berechnet"},
         {1, TfraTabellen::colLambda, "Lambda", "5", "in dieser Zeile keine Eingabe"},
         {1, TfraTabellen::colCalcHimmelsrichtung, "Himmelsrichtung", "W", "in dieser Zeile keine Eingabe"},
-        // The column is named as its head reads, without the head's line marks.
+        // The column is named as its head reads, without the head's line marks and without its unit.
         {1, TfraTabellen::colCalcAngrenzArt, "CalcAngrenzArt", "1", "„Grenzt an“"},
-        {1, TfraTabellen::colLambda, "Lambda", "5", "„λ W/mK“"},
+        {1, TfraTabellen::colLambda, "Lambda", "5", "„λ“ nimmt"},
+        {1, TfraTabellen::colTransmissionsWaermeVerlust, "TransmissionsWaermeVerlust", "5", "„ΦT“ wird berechnet"},
     };
     for (const auto& c : cases) {
         Grid->setFocus();
@@ -502,6 +504,63 @@ TEST_F(ElementGridSecond, TypingOnACellThatTakesNoInputIsTold)
         EXPECT_EQ(ElementColumn(c.Row + 1, QLatin1String(c.Field)), before) << c.Field;
         hint->hide();
     }
+}
+
+// Tab past the grid's last input cell, and Shift+Tab before its first, stay in the grid (Ctrl+Tab
+// leaves it) and say so below the grid, also when the key ends an open editor.
+TEST_F(ElementGridSecond, TabPastTheLastInputCellIsTold)
+{
+    ShowElements();
+    Append(calc::bkAW);
+    Append(calc::bkAW);
+    const struct {
+        int Row;
+        int Column;
+        bool Back;
+        bool Editing;
+        const char* Told;
+    } cases[] = {
+        {1, TfraTabellen::colU_Wert, false, false, "Strg+Tab verlässt die Tabelle"},
+        {1, TfraTabellen::colU_Wert, false, true, "Strg+Tab verlässt die Tabelle"},
+        {0, 0, true, false, "Strg+Umschalt+Tab verlässt die Tabelle"},
+    };
+    for (const auto& c : cases) {
+        Grid->setFocus();
+        const QModelIndex cell = Grid->model()->index(c.Row, c.Column);
+        Grid->setCurrentIndex(cell);
+        if (c.Editing) {
+            QTest::keyClick(Grid, Qt::Key_F2);
+            ASSERT_NE(QApplication::focusWidget(), Grid) << "no editor opened";
+        }
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid;
+        QTest::keyClick(target, c.Back ? Qt::Key_Backtab : Qt::Key_Tab, c.Back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(Grid->currentIndex(), cell) << c.Column;
+        QLabel* hint = environment::ShownFieldHint(Grid);
+        ASSERT_NE(hint, nullptr) << "column " << c.Column << (c.Editing ? " editing" : "") << ": nothing said";
+        EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Told))) << hint->text().toStdString();
+        hint->hide();
+    }
+}
+
+// A hint names a column by its head's name rows; a row that only gives the unit is left out, one
+// that goes on with the name is kept.
+TEST_F(ElementGridSecond, EveryHeadIsNamedWithoutItsUnit)
+{
+    const struct {
+        int Column;
+        const char* Name;
+    } cases[] = {
+        {0, "Nr"},           {5, "Grenzt an"}, {6, "θu /θb"}, {9, "b"},   {10, "h/l"},    {11, "A"},
+        {12, "Abzug"},       {13, "A'"},       {15, "U"},      {16, "λ"},  {17, "Dicke"},  {18, "ΦT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(controls::TCaptionMarkup::ReadName(views::GetBauteilColumnTitle(c.Column)).toStdString(),
+                  std::string(c.Name))
+            << "column " << c.Column << ": " << views::GetBauteilColumnTitle(c.Column).toStdString();
+    // A head whose only row is a unit keeps it: it is the name there.
+    EXPECT_EQ(controls::TCaptionMarkup::ReadName(QStringLiteral("W")), QStringLiteral("W"));
+    EXPECT_EQ(controls::TCaptionMarkup::ReadName(QStringLiteral("Länge||[m]")), QStringLiteral("Länge"));
 }
 
 // Tab and Shift+Tab stop on the cells of the row that take input, typed or chosen from a list; none
