@@ -178,6 +178,15 @@ protected:
         return nodes;
     }
 
+    // The first circuit of the tree (project > building > circuit), or null.
+    QTreeWidgetItem* FirstCircuitNode() const
+    {
+        for (QTreeWidgetItem* node : Nodes())
+            if (node->parent() && node->parent()->parent() && !node->parent()->parent()->parent())
+                return node;
+        return nullptr;
+    }
+
     // The tree nodes whose text starts with Prefix, top down.
     QList<QTreeWidgetItem*> Nodes(const QString& prefix) const
     {

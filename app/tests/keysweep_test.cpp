@@ -65,10 +65,7 @@ TEST_F(KeySweep, CtrlTabLeavesEveryGridListAndTreeOfEveryPage)
 TEST_F(KeySweep, CtrlTabLeavesTheFittingGridsForTheirButtons)
 {
     OpenShipped(QStringLiteral("Beispielhaus.virelto"));
-    QTreeWidgetItem* circuit = nullptr;
-    for (QTreeWidgetItem* node : Nodes())
-        if (!circuit && node->parent() && node->parent()->parent() && !node->parent()->parent()->parent())
-            circuit = node; // project > building > circuit
+    QTreeWidgetItem* circuit = FirstCircuitNode();
     ASSERT_NE(circuit, nullptr);
     ClickNode(circuit);
     QWidget* page = Form->MainPageControl()->ActivePage();
