@@ -732,11 +732,11 @@ void TDBGridQD::keyPressEvent(QKeyEvent* event)
         bool choice = hasButton;
         if (choice && OnCanEdit)
             OnCanEdit(col, c, choice);
-        const QString why = choice ? QStringLiteral("„%1“ wird nicht eingetippt, sondern gewählt: F4 oder Alt+↓ öffnet die Auswahl.")
-                            : c.ReadOnly ? QStringLiteral("„%1“ wird berechnet oder nur angezeigt und nimmt keine Eingabe an.")
-                                         : QStringLiteral("„%1“ nimmt in dieser Zeile keine Eingabe an.");
+        const QString why = choice ? QStringLiteral("„%1“ wird nicht eingetippt, sondern gewählt: F4 oder Alt+↓ öffnet die Auswahl.").arg(title)
+                            : c.ReadOnly ? ReadOnlyCellHint(title)
+                                         : QStringLiteral("„%1“ nimmt in dieser Zeile keine Eingabe an.").arg(title);
         QApplication::beep();
-        environment::ShowFieldHint(this, why.arg(title));
+        environment::ShowFieldHint(this, why);
         return;
     }
     if (!GridAcceptsKey(key, event->modifiers(), KeyState()))

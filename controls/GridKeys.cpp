@@ -108,7 +108,7 @@ bool TellCellTakesNoInput(QWidget* widget, const QKeyEvent& event)
     if (title.isEmpty())
         title = QString::number(cell.column() + 1);
     QApplication::beep();
-    environment::ShowFieldHint(grid, QStringLiteral("„%1“ wird berechnet oder nur angezeigt und nimmt keine Eingabe an.").arg(title));
+    environment::ShowFieldHint(grid, ReadOnlyCellHint(title));
     return true;
 }
 
@@ -234,6 +234,11 @@ protected:
 };
 
 } // namespace
+
+QString ReadOnlyCellHint(const QString& column)
+{
+    return QStringLiteral("„%1“ wird berechnet oder nur angezeigt und nimmt keine Eingabe an.").arg(column);
+}
 
 bool ShowsPopup(const std::function<void()>& request)
 {

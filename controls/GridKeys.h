@@ -46,6 +46,9 @@ QModelIndex NextInputCell(const QTableView& grid, const QModelIndex& from, bool 
 /// Whether a grid's cell takes input as the grid sees it: it opens an editor or toggles a tick.
 bool CellTakesInput(const QTableView& grid, const QModelIndex& cell);
 
+/// The hint for a key typed on a cell that is calculated or only shown, naming its column.
+QString ReadOnlyCellHint(const QString& column);
+
 /// The property (bool) of a grid that carries out Tab and Shift+Tab between its cells itself.
 inline constexpr const char* OwnTabRuleProperty = "ownTabRule";
 
