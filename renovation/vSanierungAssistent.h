@@ -113,6 +113,9 @@ public:
     void Initialize();
     /// Mode 1 result of a variant, 2 plant renovation, 3 presets of a variant, 4 insulation only.
     void Start(int mode, calc::TModelVirBuilding* building);
+    // The focus on something the user sees and can type into: the page's first field, else its
+    // next button (never the tab row); kept where it is when it already is on such a place.
+    void KeepFocusInSight();
     /// Forgets every model object (the project is being closed).
     void Detach();
     void UpdateButtons();
@@ -213,10 +216,8 @@ private:
     int ActiveIndex() const;
     void SetActiveIndex(int index);
     // The keyboard: the next or previous shown page as a click on its tab; the buttons' letters;
-    // the focus kept on something the user sees after a button changed the page.
     void TurnPage(int step);
     void MarkButtonKeys();
-    void KeepFocusInSight();
     // Stores an edit of stored presets; a refused write puts back what the file holds, into the
     // presets and into every field that shows them.
     void SavePresetsIfStored();

@@ -14,7 +14,6 @@
 #include "modVirRadiator.h"
 #include "modVirRoom.h"
 
-#include <QApplication>
 #include <QPushButton>
 
 namespace app {
@@ -66,13 +65,8 @@ void StartAssistant(mainwindow::TVireltoMainForm& form, mainwindow::TPageSlot sl
     assistant->Start(mode, building);
     // In the window's place the assistant takes the focus; it stayed in the hidden tree or page
     // behind, where a key would act unseen.
-    if (slot != mainwindow::TPageSlot::Assist || assistant->isAncestorOf(QApplication::focusWidget()))
-        return;
-    for (QWidget* w = assistant->nextInFocusChain(); w && w != assistant; w = w->nextInFocusChain())
-        if (assistant->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    if (slot == mainwindow::TPageSlot::Assist)
+        assistant->KeepFocusInSight();
 }
 
 } // namespace

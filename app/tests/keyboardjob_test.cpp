@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -388,11 +389,15 @@ TEST_F(KeyboardJob, AnInstallersWholeJob)
     ASSERT_TRUE(QTest::qWaitFor([this] { return Form->IsAssistPanelShown(); }, LongWait));
     renovation::TFrSanierAssist* assistant = renovation::AssistantOf(*Form, mainwindow::TPageSlot::Assist);
     ASSERT_NE(assistant, nullptr);
-    // The panel takes the focus once it is laid out, which on a loaded machine is a few events later.
-    ASSERT_TRUE(QTest::qWaitFor([assistant] {
+    // The panel takes the focus on its page's first field (not its tab row). On a loaded machine the
+    // closed menu's window may hand the activation back late and leave no window active (offscreen
+    // platform): the window's own focus comes back when it is active again, as for a user.
+    ASSERT_TRUE(QTest::qWaitFor([this, assistant] {
+        if (!QApplication::activeWindow())
+            Form->activateWindow();
         QWidget* focus = QApplication::focusWidget();
-        return focus && assistant->isAncestorOf(focus);
-    }, LongWait)) << "the assistant opened without the focus";
+        return focus && assistant->isAncestorOf(focus) && !qobject_cast<QTabBar*>(focus);
+    }, LongWait)) << "the assistant opened without the focus on a field: " << Describe(QApplication::focusWidget()).toStdString();
     Log("assistant");
     TabToName(QStringLiteral("btnPumpSelect"));
     // The heat pumps of the catalogue, smallest first: Enter takes the highlighted one.
