@@ -216,6 +216,9 @@ void TModelVirCore::AddRestoredMessages(const QJsonObject& stored)
         FKeptFindings.push_back(kept);
     }
     FFindingsKept = true;
+    // Listed at once, as a check lists them: a page, a refusal or the log that reads the lists of a
+    // project just opened, before anything checked its objects, tells what the run left.
+    TellKeptMessages();
 }
 
 void TModelVirCore::TellCalculationFindings()
@@ -226,6 +229,11 @@ void TModelVirCore::TellCalculationFindings()
     if (LastMessageText.isEmpty() || (FKeptState > State && !FKeptShortText.isEmpty()))
         LastMessageText = FKeptShortText;
     State = std::max(State, FKeptState);
+    TellKeptMessages();
+}
+
+void TModelVirCore::TellKeptMessages()
+{
     for (const TKeptFinding& kept : FKeptFindings) {
         bool present = false;
         for (int i = 0; i < FMessages.Count() && !present; ++i)

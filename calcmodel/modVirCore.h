@@ -95,6 +95,8 @@ protected:
                     int page);
     // The end of a check: adds the kept findings of the last calculation the check did not find itself.
     void TellCalculationFindings();
+    // Adds the kept findings' messages the list does not hold yet; state and short text untouched.
+    void TellKeptMessages();
 
 private:
     struct TKeptFinding

@@ -1,5 +1,6 @@
 #include "fraTreeView.h"
 
+#include "CalcMessages.h"
 #include "MainShared.h"
 #include "modBuilding.h"
 #include "modVirCircuit.h"
@@ -163,13 +164,24 @@ QString TTreeItemRadiator::GetHintText(const calc::TModelVirRoom* room) const
         return room ? room->NoRadiatorsText() : environment::GetText(txtNoRadiators);
     if (FirstIndex > List->Count())
         return {};
-    QString text;
+    QStringList lines;
     for (int i = FirstIndex; i < FirstIndex + 3 && i < List->Count(); ++i) {
-        TModelVirCore* radiator = List->GetItem(i);
-        if (radiator->Check() != calc::stOk)
-            text += LfCr + radiator->LastMessageText;
+        auto* radiator = static_cast<calc::TModelVirRadiator*>(List->GetItem(i));
+        if (radiator->Check() == calc::stOk)
+            continue;
+        // Named as the pages, the refusal and the log name it: by its room and its own name.
+        const QString label = calc::RadiatorLabel(*radiator);
+        QString told = radiator->LastMessageText.trimmed();
+        // A finding of the run without a short text (its share of the heat load not covered) is
+        // told in the words of its message, which name the radiator already.
+        const unsigned char kind = radiator->State == calc::stError ? calc::mkFehler : calc::mkWarnung;
+        for (int m = 0; told.isEmpty() && m < radiator->Messages().Count(); ++m)
+            if (radiator->Messages().GetItem(m)->GetKind() == kind)
+                told = radiator->Messages().GetItem(m)->GetText().trimmed();
+        if (!told.isEmpty())
+            lines << (told.startsWith(label) ? told : calc::RadiatorMessageText(*radiator, told));
     }
-    return text;
+    return lines.join(LfCr);
 }
 
 bool TTreeItemRadiator::Covers(const TModelVirCore* radiator) const
@@ -936,9 +948,17 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
                 told.remove(0, head.size() + LfCr.size());
             else if (told.startsWith(head))
                 told.remove(0, head.size());
-            // A hint that names its object already (a room's) is not named twice.
-            const QString name = child->Model ? child->Model->Name + QStringLiteral(": ") : QString();
-            const QString carried = head + LfCr + (!name.isEmpty() && told.startsWith(name) ? QString() : child->text(0) + QStringLiteral(": ")) + told;
+            // A hint that names its object already (a room's, or its radiators' lines, each named by
+            // its room and its own name) is not named twice.
+            QString first = told;
+            while (first.startsWith(LfCr))
+                first.remove(0, LfCr.size());
+            const auto* group = child->Model ? nullptr : dynamic_cast<const TTreeItemRadiator*>(child->Item.get());
+            const bool radiators = group && group->List && group->FirstIndex < group->List->Count();
+            const bool named = radiators || (child->Model && (first.startsWith(child->Model->Name + QStringLiteral(": "))
+                                                             || (dynamic_cast<const calc::TModelVirRoom*>(child->Model)
+                                                                 && first.startsWith(child->Model->Name + QLatin1Char(' ')))));
+            const QString carried = head + LfCr + (named ? first : child->text(0) + QStringLiteral(": ") + told);
             if (hint.startsWith(head + LfCr))
                 hint.remove(0, head.size() + LfCr.size()); // the level is said once, at the front
             hint = carried + (hint.isEmpty() ? QString() : LfCr + hint);

@@ -47,7 +47,7 @@ public:
     /// 2 for an empty group; else the worst check of its radiators (1 ok, 2 warning, 3 error).
     unsigned char CheckState() const;
     /// For an empty group the room's own words for a room without radiators; otherwise the last
-    /// messages of its radiators that are not ok.
+    /// messages of its radiators that are not ok, each named by its room and its own name.
     QString GetHintText(const calc::TModelVirRoom* room) const;
     bool Covers(const calc::TModelVirCore* radiator) const;
 

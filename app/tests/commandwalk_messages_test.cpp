@@ -3,6 +3,8 @@
 // it and after every node, result page and report of the print menu was visited.
 
 #include "CommandWalkFailingSupport.h"
+#include "CalcMessages.h"
+#include "CalcRefusal.h"
 
 using namespace programtest;
 
@@ -126,4 +128,97 @@ TEST_F(CommandWalkMessages, TheRunsFindingsOfACircuitLeadingToItsRadiatorsOutliv
     const catalogdbtest::TShippedHeatPumps heatPumps;
     WalkTheRunsFindings(QStringLiteral("variant the assistant made with convectors"), VariantWithAColdHeatPump(true, false),
                         QStringLiteral("Sanierung angepasst"));
+}
+
+namespace {
+
+// A variant's first radiator with its length emptied: no rated output, its room's other radiator
+// does not cover its share, and the circuit finds no flow temperature.
+void ALengthEmptied(calc::TModelVirBuilding& variant)
+{
+    calc::TModelVirRadiator* radiator = variant.Circuits().Item<calc::TModelVirCircuit>(0)->FirstRadiator();
+    ASSERT_NE(radiator, nullptr);
+    radiator->ChangeType(calc::rtPanel, 600, 0, 22);
+    radiator->NormLeistung75_65_20 = 0.0;
+    radiator->UpdateDisplayName();
+    ASSERT_TRUE(radiator->Save(false));
+}
+
+} // namespace
+
+// What a failed variant's run listed is listed again, in the same order, by a project closed and
+// opened again, before anything calculates or checks it: each circuit's message block and the texts
+// its pages, a refused printout and the log take, the building's, and the tips of the circuits,
+// rooms and radiator groups.
+TEST_F(CommandWalkMessages, AReopenedFailedVariantListsWhatItsRunListed)
+{
+    const struct {
+        const char* Name;
+        std::function<void(calc::TModelVirBuilding&)> Break;
+        const char* Radiators; // a radiator's message only a run finds
+    } cases[] = {
+        {"a radiator's length emptied", ALengthEmptied, "deckt den Anteil der Heizlast"},
+        {"a plant too cold", TooColdAPlant, "Thermisch ungünstigster Heizkörper"},
+    };
+    int tipLines = 0; // the radiator tips read (a radiator in error tells one)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Each case on a copy of the example house of its own: the last one's moves aside.
+        if (calc::CurrentProject()) {
+            ASSERT_TRUE(QFile::rename(FileName(), FileName() + QStringLiteral(".voriger Fall")));
+        }
+        calc::TModelVirBuilding* variant = CalculatedVariant(c.Break);
+        ASSERT_NE(variant, nullptr);
+        const auto lists = [this] {
+            QStringList lines;
+            calc::TModelVirBuilding* building = Variant();
+            lines << QStringLiteral("building:") << calc::CalcMessageTexts(*building);
+            for (calc::TModelVirCore* o : building->Circuits()) {
+                auto* circuit = static_cast<calc::TModelVirCircuit*>(o);
+                results::THtmlReport block;
+                results::TResultTables().addMeldungen(block, circuit);
+                lines << QStringLiteral("circuit %1:").arg(circuit->Name) << printouts::CalcReasons(*building, circuit)
+                      << QTextDocumentFragment::fromHtml(block.Lines().join(QString())).toPlainText();
+            }
+            // The tips last: they check what they tell.
+            for (calc::TModelVirCore* o : building->Circuits()) {
+                mainwindow::TTreeNode* node = Form->TreeFrame()->FindNode(o);
+                lines << QStringLiteral("tip %1: %2").arg(o->Name, Form->TreeFrame()->HintText(node));
+                for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(o)->Rooms()) {
+                    mainwindow::TTreeNode* roomNode = Form->TreeFrame()->FindNode(room);
+                    lines << QStringLiteral("tip %1: %2").arg(room->Name, Form->TreeFrame()->HintText(roomNode));
+                    for (int i = 0; roomNode && i < roomNode->childCount(); ++i)
+                        lines << QStringLiteral("tip %1/%2: %3").arg(room->Name, roomNode->child(i)->text(0),
+                                                                     Form->TreeFrame()->HintText(roomNode->child(i)));
+                }
+            }
+            return lines.join(QLatin1Char('\n'));
+        };
+        const QString afterRun = lists();
+        // A radiator's tip names it as the pages do ("Wohnzimmer Platte 22/600/0: ..."): each line
+        // its radiator group tells is one of the circuit's listed messages.
+        for (calc::TModelVirCore* o : variant->Circuits()) {
+            const QStringList listed = calc::CalcMessageTexts(*variant, static_cast<calc::TModelVirCircuit*>(o));
+            for (calc::TModelVirCore* room : static_cast<calc::TModelVirCircuit*>(o)->Rooms()) {
+                mainwindow::TTreeNode* roomNode = Form->TreeFrame()->FindNode(room);
+                for (int i = 0; roomNode && i < roomNode->childCount(); ++i) {
+                    if (roomNode->child(i)->text(0) != QStringLiteral("Heizkörper"))
+                        continue;
+                    const QStringList lines = Form->TreeFrame()->HintText(roomNode->child(i)).split(QStringLiteral("\n\r"), Qt::SkipEmptyParts);
+                    for (const QString& line : lines.mid(1)) {
+                        EXPECT_TRUE(listed.contains(line.trimmed())) << line.toStdString() << "\n" << listed.join(u'\n').toStdString();
+                        ++tipLines;
+                    }
+                }
+            }
+        }
+
+        ASSERT_TRUE(variant->Circuits().Item<calc::TModelVirCircuit>(0)->ResultFailed());
+        ASSERT_TRUE(afterRun.contains(QString::fromUtf8(c.Radiators))) << afterRun.toStdString();
+
+        Form->OpenProject(FileName());
+        ASSERT_NE(calc::CurrentProject(), nullptr);
+        EXPECT_EQ(lists().toStdString(), afterRun.toStdString());
+    }
+    EXPECT_GT(tipLines, 0);
 }

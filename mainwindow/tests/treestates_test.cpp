@@ -444,3 +444,34 @@ TEST_F(TreeStates, ANewCircuitWaitsForItsCalculationBeforeAndAfterAReopen)
 }
 
 } // namespace
+
+namespace {
+
+// A radiator is named in every tip as the pages, a refused printout and the log name it: its room's
+// name and its own, then the text; the group node's name ("Heizkörper") is no name of it, on the
+// group and on every node above that carries its tip.
+TEST_F(TreeStates, ARadiatorsTipNamesItAsThePagesDo)
+{
+    Open(90.0, [](TModelVirCircuit& circuit) {
+        if (circuit.Building && circuit.Building->Circuits().IndexOf(&circuit) == 0)
+            circuit.FirstRadiator()->NormLeistung75_65_20 = 0.0;
+    });
+    if (HasFatalFailure())
+        return;
+    TModelVirRadiator* radiator = Circuit(0)->FirstRadiator();
+    ASSERT_EQ(radiator->Check(), calc::stError);
+    const QString told = calc::RadiatorMessageText(*radiator, environment::GetText(5712));
+    ASSERT_TRUE(radiator->Messages().Count() > 0 && radiator->Messages().GetItem(0)->GetText() == told)
+        << "the pages' form of the message";
+    const QString group = Tree()->FindNode(Room(0))->child(Tree()->FindNode(Room(0))->childCount() - 1)->text(0);
+    for (TTreeNode* node : {GroupNode(0), Tree()->FindNode(Room(0)), Tree()->FindNode(Circuit(0)), Tree()->FindNode(Building()),
+                            Tree()->RootNode()}) {
+        SCOPED_TRACE(node->text(0).toStdString());
+        const QString hint = Tree()->HintText(node);
+        EXPECT_TRUE(hint.contains(told)) << hint.toStdString();
+        EXPECT_FALSE(hint.contains(group + QStringLiteral(": "))) << hint.toStdString();
+        EXPECT_FALSE(hint.contains(QStringLiteral("\n\r\n\r"))) << "no empty line: " << hint.toStdString();
+    }
+}
+
+} // namespace
