@@ -295,7 +295,8 @@ QVariant ElementTypeUValue(const QSqlDatabase& db, int buildingNumber, int eleme
 QVariant ElementOwnUValue(const QSqlDatabase& db, int buildingNumber, int elementType, int adjacency)
 {
     return ScalarSql(db, QStringLiteral("select U_Wert from Bauteil where GebaeudeNr = :Nr and GeschossNr = 0 and "
-                                        "BauteilTyp = :Typ and AngrenzArt = :Art and U_Wert > 0 order by LfdNr"),
+                                        "BauteilTyp = :Typ and (:Art = 0 or AngrenzArt = :Art) and U_Wert > 0 "
+                                        "order by LfdNr"),
                      {{"Nr", buildingNumber}, {"Typ", elementType}, {"Art", adjacency}});
 }
 

@@ -77,9 +77,9 @@ std::vector<std::pair<QString, double>> CategoryUValues(const QSqlDatabase& db, 
 // environment::EDatabaseError.
 QVariant ElementTypeUValue(const QSqlDatabase& db, int buildingNumber, int elementType);
 // The U-value of the building's first element (storey 0, in record order) of an element type against
-// an adjacency kind that carries one; null when it has none. A failing statement raises
+// an adjacency kind (0: any) that carries one; null when it has none. A failing statement raises
 // environment::EDatabaseError.
-QVariant ElementOwnUValue(const QSqlDatabase& db, int buildingNumber, int elementType, int adjacency);
+QVariant ElementOwnUValue(const QSqlDatabase& db, int buildingNumber, int elementType, int adjacency = 0);
 // The entry of the building's catalogue an element of entry katalogId should now use; true when the
 // element must take it.
 bool MatchCatalogueEntry(double& uValue, int& katalogId, QString& kennung, bool force,

@@ -198,11 +198,14 @@ void TFrSanierAssist::LoadPresentUValues()
                 if (r->Code == code)
                     r->Ist->setText(UValueText(u.toDouble()));
     }
+    // Windows and doors the same way: the first element's own U-value, else its catalogue entry's.
     for (int i : {2, 3}) {
         TInsulationRow& r = *FRows[i];
         QVariant u;
         try {
-            u = calc::ElementTypeUValue(db, own->Number, i == 2 ? 5 : 3);
+            u = calc::ElementOwnUValue(db, own->Number, i == 2 ? 5 : 3);
+            if (!u.isValid() || u.isNull())
+                u = calc::ElementTypeUValue(db, own->Number, i == 2 ? 5 : 3);
         } catch (const std::exception&) {
             u = QVariant();
         }

@@ -232,7 +232,7 @@ TEST_F(Assistant, InsulationOnlyWithCopyMakesAVariantWithItsPresets)
 
 // "Ist" is what the building has: the U-value of its own elements that the insulation reaches, not a
 // catalogue entry; only a kind the building has no such element of shows the catalogue's first entry,
-// the typology's present construction (its renovated ones follow it).
+// the typology's present construction (its renovated ones follow it). Windows likewise.
 TEST_F(Assistant, PresentUValuesAreThoseOfTheBuildingsOwnElements)
 {
     const testsupport::TDefaultLocaleGuard locale;
@@ -250,6 +250,7 @@ TEST_F(Assistant, PresentUValuesAreThoseOfTheBuildingsOwnElements)
         {8, 2, 0.5},  // floor against the ground: no insulation reaches it
         {8, 3, 1.1},  // floor against an unheated room
         {7, 3, 0.0},  // a ceiling not yet given a U-value
+        {5, 1, 1.1},  // a window typed without a catalogue entry
     };
     for (const TElement& e : elements)
         Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, "
@@ -268,6 +269,7 @@ TEST_F(Assistant, PresentUValuesAreThoseOfTheBuildingsOwnElements)
         {"lblDAIst", "1,00"}, // no roof element: the catalogue's first entry, not its later 0,14
         {"lblDEIst", "0,60"}, // an element without a U-value is none
         {"lblIWIst", ""},     // neither an element nor an entry
+        {"lblAFIst", "1,10"}, // the window's own value, not the first of the window list
     };
     for (const auto& c : cases)
         EXPECT_EQ(Find<QLabel>(c.Label)->text(), QString::fromLatin1(c.Shown)) << c.Label;
