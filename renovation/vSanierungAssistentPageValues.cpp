@@ -166,11 +166,11 @@ void TFrSanierAssist::LoadPresentUValues()
     // Only a building without such an element shows its catalogue's value, and then the kind's first
     // entry: a typology lists the present construction first and its renovated ones after it.
     struct TElementKind {
-        const char* Code;
         int Type;
         int Adjacency;
+        const char* Code;
     };
-    static const TElementKind kinds[] = {{"AW", 1, 1}, {"IW", 2, 3}, {"DA", 9, 1}, {"DE", 7, 3}, {"FB", 8, 3}};
+    static const TElementKind kinds[] = {{1, 1, "AW"}, {2, 3, "IW"}, {9, 1, "DA"}, {7, 3, "DE"}, {8, 3, "FB"}};
     std::vector<std::pair<QString, double>> catalogue;
     try {
         catalogue = calc::CategoryUValues(db, calc::CatalogueCategory(*current),
