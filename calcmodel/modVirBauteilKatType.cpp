@@ -273,7 +273,8 @@ std::vector<std::pair<QString, double>> CategoryUValues(const QSqlDatabase& db, 
                                                         const QStringList& kindCodes)
 {
     std::vector<std::pair<QString, double>> values;
-    QSqlQuery q = ExecSql(db, QStringLiteral("select Kennzeichen, [U-Wert] from BauteilKatalog where GebKatName = :Name"),
+    QSqlQuery q = ExecSql(db, QStringLiteral("select Kennzeichen, [U-Wert] from BauteilKatalog where GebKatName = :Name "
+                                             "order by Bauteil_ID"),
                           {{"Name", category}});
     while (q.next())
         if (const QString code = q.value(0).toString(); kindCodes.contains(code))
@@ -289,6 +290,14 @@ QVariant ElementTypeUValue(const QSqlDatabase& db, int buildingNumber, int eleme
     if (id < 1)
         return {};
     return ScalarSql(db, QStringLiteral("select [U-Wert] from BauteilKatalog where Bauteil_ID = :Id"), {{"Id", id}});
+}
+
+QVariant ElementOwnUValue(const QSqlDatabase& db, int buildingNumber, int elementType, int adjacency)
+{
+    return ScalarSql(db, QStringLiteral("select U_Wert from Bauteil where GebaeudeNr = :Nr and GeschossNr = 0 and "
+                                        "BauteilTyp = :Typ and (:Art = 0 or AngrenzArt = :Art) and U_Wert > 0 "
+                                        "order by LfdNr"),
+                     {{"Nr", buildingNumber}, {"Typ", elementType}, {"Art", adjacency}});
 }
 
 int GetUsedDoorWindowId(const QSqlDatabase& db, const TModelVirBuilding& building, const QString& kindCode)

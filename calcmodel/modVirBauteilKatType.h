@@ -69,13 +69,17 @@ void GetCatalogueValue(const QSqlDatabase& db, const TModelVirBuilding& building
 int CountCatalogueEntries(const QSqlDatabase& db, const TModelVirBuilding& building, const QString& kindCode);
 int GetUsedDoorWindowId(const QSqlDatabase& db, const TModelVirBuilding& building, const QString& kindCode);
 // Kind code and U-value of every row of a catalogue category whose kind is one of kindCodes, in the
-// table's order; a failing statement raises environment::EDatabaseError.
+// order of the rows' ids; a failing statement raises environment::EDatabaseError.
 std::vector<std::pair<QString, double>> CategoryUValues(const QSqlDatabase& db, const QString& category,
                                                         const QStringList& kindCodes);
 // The U-value of the catalogue row that the building's element of that element type refers to (the
 // first such element); null when it refers to none. A failing statement raises
 // environment::EDatabaseError.
 QVariant ElementTypeUValue(const QSqlDatabase& db, int buildingNumber, int elementType);
+// The U-value of the building's first element (storey 0, in record order) of an element type against
+// an adjacency kind (0: any) that carries one; null when it has none. A failing statement raises
+// environment::EDatabaseError.
+QVariant ElementOwnUValue(const QSqlDatabase& db, int buildingNumber, int elementType, int adjacency = 0);
 // The entry of the building's catalogue an element of entry katalogId should now use; true when the
 // element must take it.
 bool MatchCatalogueEntry(double& uValue, int& katalogId, QString& kennung, bool force,

@@ -158,25 +158,54 @@ void TFrSanierAssist::LoadPresentUValues()
     if (!current || !current->Project || !current->Project->IsOpen())
         return;
     const QSqlDatabase db = current->Project->Database();
-    try {
-        const auto values = calc::CategoryUValues(db, calc::CatalogueCategory(*current),
-                                                  {QStringLiteral("DA"), QStringLiteral("DE"), QStringLiteral("AW"),
-                                                   QStringLiteral("FB"), QStringLiteral("IW")});
-        for (const auto& [code, u] : values)
-            for (const auto& r : FRows)
-                if (r->Code == code)
-                    r->Ist->setText(UValueText(u));
-    } catch (const std::exception&) {
-        // An unreadable catalogue leaves the present values empty.
-    }
     calc::TModelVirBuilding* own = current->Sanierungsalternative && current->GetOriginalBuilding()
                                        ? current->GetOriginalBuilding()
                                        : current;
+    // An insulation row's present value is that of the building's own elements which the insulation
+    // reaches (the kind and adjacency that Apply writes), as typed or taken into the element grid.
+    // Only a building without such an element shows its catalogue's value, and then the kind's first
+    // entry: a typology lists the present construction first and its renovated ones after it.
+    struct TElementKind {
+        int Type;
+        int Adjacency;
+        const char* Code;
+    };
+    static const TElementKind kinds[] = {{1, 1, "AW"}, {2, 3, "IW"}, {9, 1, "DA"}, {7, 3, "DE"}, {8, 3, "FB"}};
+    std::vector<std::pair<QString, double>> catalogue;
+    try {
+        catalogue = calc::CategoryUValues(db, calc::CatalogueCategory(*current),
+                                          {QStringLiteral("DA"), QStringLiteral("DE"), QStringLiteral("AW"),
+                                           QStringLiteral("FB"), QStringLiteral("IW")});
+    } catch (const std::exception&) {
+        // An unreadable catalogue gives no fallback values.
+    }
+    for (const TElementKind& kind : kinds) {
+        const QString code = QString::fromLatin1(kind.Code);
+        QVariant u;
+        try {
+            u = calc::ElementOwnUValue(db, own->Number, kind.Type, kind.Adjacency);
+        } catch (const std::exception&) {
+            u = QVariant();
+        }
+        if (!u.isValid() || u.isNull()) {
+            const auto first = std::find_if(catalogue.begin(), catalogue.end(),
+                                             [&code](const auto& entry) { return entry.first == code; });
+            if (first != catalogue.end())
+                u = first->second;
+        }
+        if (u.isValid() && !u.isNull())
+            for (const auto& r : FRows)
+                if (r->Code == code)
+                    r->Ist->setText(UValueText(u.toDouble()));
+    }
+    // Windows and doors the same way: the first element's own U-value, else its catalogue entry's.
     for (int i : {2, 3}) {
         TInsulationRow& r = *FRows[i];
         QVariant u;
         try {
-            u = calc::ElementTypeUValue(db, own->Number, i == 2 ? 5 : 3);
+            u = calc::ElementOwnUValue(db, own->Number, i == 2 ? 5 : 3);
+            if (!u.isValid() || u.isNull())
+                u = calc::ElementTypeUValue(db, own->Number, i == 2 ? 5 : 3);
         } catch (const std::exception&) {
             u = QVariant();
         }

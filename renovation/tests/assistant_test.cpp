@@ -230,6 +230,72 @@ TEST_F(Assistant, InsulationOnlyWithCopyMakesAVariantWithItsPresets)
     EXPECT_TRUE(Host.Steps.contains(QStringLiteral("work result")));
 }
 
+// "Ist" is what the building has: the U-value of its own elements that the insulation reaches, not a
+// catalogue entry; only a kind the building has no such element of shows the catalogue's first entry,
+// the typology's present construction (its renovated ones follow it). Windows likewise.
+TEST_F(Assistant, PresentUValuesAreThoseOfTheBuildingsOwnElements)
+{
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // The catalogue as a typology writes it: each kind's present construction, then better ones.
+    Exec(Project->Database(), QStringLiteral("insert into BauteilKatalog (GebKatName, Kennzeichen, \"U-Wert\") values "
+                                             "('Altbau', 'DA', 0.14), ('Altbau', 'AW', 0.15), ('Altbau', 'FB', 0.8), "
+                                             "('Altbau', 'FB', 0.2), ('Altbau', 'DE', 0.6), ('Altbau', 'DE', 0.14)"));
+    struct TElement {
+        int Type, Adjacency;
+        double U;
+    };
+    const TElement elements[] = {
+        {1, 1, 1.3},  // outer wall typed with another U-value than the catalogue's
+        {8, 2, 0.5},  // floor against the ground: no insulation reaches it
+        {8, 3, 1.1},  // floor against an unheated room
+        {7, 3, 0.0},  // a ceiling not yet given a U-value
+        {5, 1, 1.1},  // a window typed without a catalogue entry
+    };
+    for (const TElement& e : elements)
+        Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, "
+                                                 "U_Wert, Dicke, Lambda) values (%1, 0, %2, %3, %4, 0, 0)")
+                                      .arg(Building->Number)
+                                      .arg(e.Type)
+                                      .arg(e.Adjacency)
+                                      .arg(e.U));
+    Frame->Start(4, Building);
+    const struct {
+        const char* Label;
+        const char* Shown;
+    } cases[] = {
+        {"lblAWIst", "1,30"}, // the element, not the catalogue's 1,40 nor its later 0,15
+        {"lblFBIst", "1,10"}, // the element against unheated, not the one against the ground
+        {"lblDAIst", "1,00"}, // no roof element: the catalogue's first entry, not its later 0,14
+        {"lblDEIst", "0,60"}, // an element without a U-value is none
+        {"lblIWIst", ""},     // neither an element nor an entry
+        {"lblAFIst", "1,10"}, // the window's own value, not the first of the window list
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Find<QLabel>(c.Label)->text(), QString::fromLatin1(c.Shown)) << c.Label;
+    // The renovated value follows from the present one: 1 / (1/1.3 + 0.20/0.04) = 0.173.
+    QTest::mouseClick(Find<QCheckBox>("cbAW"), Qt::LeftButton);
+    EXPECT_EQ(Find<QLabel>("lblAWSan")->text(), QStringLiteral("0,17"));
+}
+
+// "Abbrechen" before "Fertig" makes nothing: no building, no presets, the elements untouched.
+TEST_F(Assistant, CancelOfAnInsulationRunWithCopyMakesNothing)
+{
+    Exec(Project->Database(), QStringLiteral("insert into Bauteil (GebaeudeNr, GeschossNr, BauteilTyp, AngrenzArt, Dicke, "
+                                             "Lambda) values (%1, 0, 1, 1, 0, 0)")
+                                  .arg(Building->Number));
+    Frame->Start(4, Building);
+    ASSERT_TRUE(Frame->cbDaemmungKopie->isChecked());
+    QTest::mouseClick(Find<QCheckBox>("cbAW"), Qt::LeftButton);
+    EXPECT_EQ(Project->Buildings.Count(), 1); // ticking makes nothing yet
+    QTest::mouseClick(Frame->btnExit, Qt::LeftButton);
+    EXPECT_EQ(Project->Buildings.Count(), 1);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from Gebaeude")).toInt(), 1);
+    EXPECT_EQ(PresetRows(), 0);
+    EXPECT_EQ(Column(QStringLiteral("select Dicke from Bauteil")).toDouble(), 0.0);
+    EXPECT_TRUE(Host.Steps.contains(QStringLiteral("work project")));
+}
+
 TEST_F(Assistant, PlantRenovationMakesTheVariantWithThePumpAndShowsItsOverview)
 {
     using namespace catalog;
