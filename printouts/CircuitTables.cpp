@@ -41,6 +41,10 @@ constexpr int DataRowStart = 420;
 // groups stand over these columns.
 constexpr int OverviewOldStart = 700;
 constexpr int OverviewNewStart = 1700;
+// Lines of the report font (36) a circuit's summary takes with its system data (one more for a
+// temperature-controlled circuit), and those its heading needs with its table's head and first rows.
+constexpr int SummaryLines = 16;
+constexpr int HeadingLines = 11;
 
 template <typename T>
 T* At(const calc::TModelVirCoreList* list, int index)
@@ -197,7 +201,7 @@ void CircuitHeading(TProjectPrintState& s, const TModelVirCircuit& circuit)
     l.HeadingMode = true;
     l.WideSection = false;
     bool broken = false;
-    if (l.Y - 11 * l.LineHeight < l.Bottom) {
+    if (l.Y - HeadingLines * l.LineHeight < l.Bottom) {
         ++l.PageNumber;
         print::PrntCopyNewPage();
         DrawPageFrame(s, QString());
@@ -639,7 +643,10 @@ void PrintCircuitSummary(TProjectPrintState& s)
     l.WideSection = false;
     l.HeadingMode = true;
     s.SectionCaption = environment::GetText(5618);
-    NeedLinesInBlock(s, 13);
+    // The summary, its system data and the circuit's table with its first rows stand on one page:
+    // a summary cut from its system data or from its table does not say which circuit it is of.
+    SetReportFont(36);
+    NeedLinesInBlock(s, SummaryLines + (circuit.IsTempControlled ? 1 : 0) + HeadingLines);
     s.BoxTop = l.Y;
     SetReportFont(36);
     DrawHeadingBar(environment::GetText(5618), QString(), 2, false);
