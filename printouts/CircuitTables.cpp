@@ -68,11 +68,18 @@ void KeepRowOnPage(TProjectPrintState& s, int extraAfterBreak)
     l.RowLines = lines;
 }
 
-void RowEnd(TProjectPrintState& s, int extraAfterBreak)
+// After a row: the next page when the page has no room for another. Its head is drawn again only
+// where a row of this table follows: a head at a page's top with no row under it would stand alone,
+// and what follows (a circuit's summary, the next table) would be drawn over it.
+void RowEnd(TProjectPrintState& s, int extraAfterBreak, bool rowFollows)
 {
     TPrintLayout& l = PrintLayout();
     EndTableRow();
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
+    if (!rowFollows) {
+        NeedLinesInBlock(s, 3);
+        return;
+    }
     if (NeedLinesWithHead(s, 3, true)) {
         NewLine(1);
         l.Y -= extraAfterBreak;
@@ -96,7 +103,7 @@ QStringList RoomCells(const TModelVirRoom& room, int row)
                          : environment::GetText(4920)};
 }
 
-void RoomRow(TProjectPrintState& s, int row)
+void RoomRow(TProjectPrintState& s, int row, bool rowFollows)
 {
     const TPrintLayout& l = PrintLayout();
     const auto& c = s.C;
@@ -112,7 +119,7 @@ void RoomRow(TProjectPrintState& s, int row)
         x1 = c[size_t(i) + 1];
     }
     VerticalLine(l.Right);
-    RowEnd(s, 18);
+    RowEnd(s, 18, rowFollows);
 }
 
 QString NotesOf(const TModelVirRadiator& radiator)
@@ -145,7 +152,7 @@ QStringList RadiatorCells(const TModelVirRoom& room, const TModelVirRadiator& ra
             radiator.PresettingText};
 }
 
-void RadiatorRow(TProjectPrintState& s, int row)
+void RadiatorRow(TProjectPrintState& s, int row, bool rowFollows)
 {
     const TPrintLayout& l = PrintLayout();
     const TModelVirRoom& room = *s.Room;
@@ -188,7 +195,7 @@ void RadiatorRow(TProjectPrintState& s, int row)
     // The notes keep 1.5 mm from the table's right line and the line before them.
     if (hydraulics)
         print::PrntCopyTextCC(c[15] + 15, l.Y, l.Right - 15, l.Y - l.RowLines * l.LineHeight, v[11]);
-    RowEnd(s, 35);
+    RowEnd(s, 35, rowFollows);
 }
 
 // The heading of a circuit in kinds 2 and 5 (kind 5 draws no bar, only the table head).
@@ -230,18 +237,30 @@ void PrintPassCircuit(TProjectPrintState& s, const TModelVirBuilding* original, 
     auto* circuit = static_cast<TModelVirCircuit*>(circuits.GetItem(i));
     s.Circuit = circuit;
     s.OriginalCircuit = At<TModelVirCircuit>(original ? &original->Circuits() : nullptr, i);
-    NeedLinesWithHead(s, 3, true);
-    if (s.Kind == pkHydraulics || s.Kind == pkRadiatorOverview)
+    const bool ownHeading = s.Kind == pkHydraulics || s.Kind == pkRadiatorOverview;
+    // A circuit with a heading of its own draws its table's head there.
+    if (ownHeading)
+        NeedLinesInBlock(s, 3);
+    else
+        NeedLinesWithHead(s, 3, true);
+    if (ownHeading)
         CircuitHeading(s, *circuit);
     if (s.Kind == pkHeatLoad)
         l.Y -= 18;
     const calc::TModelVirCoreList& rooms = circuit->Rooms();
+    // The room rows go on into the next circuit's; a circuit with a heading of its own ends its table.
+    const bool rowsGoOn = !ownHeading && i + 1 < circuits.Count();
+    int radiatorRows = 0;
+    if (ownHeading)
+        for (const calc::TModelVirCore* r : rooms)
+            if (static_cast<const TModelVirRoom*>(r)->Beheizt)
+                radiatorRows += static_cast<const TModelVirRoom*>(r)->Radiators().Count();
     for (int j = 0; j < rooms.Count(); ++j) {
         auto* room = static_cast<TModelVirRoom*>(rooms.GetItem(j));
         s.Room = room;
         s.OriginalRoom = At<TModelVirRoom>(s.OriginalCircuit ? &s.OriginalCircuit->Rooms() : nullptr, j);
         if (s.Kind == pkHeatLoad) {
-            RoomRow(s, row++);
+            RoomRow(s, row++, rowsGoOn || j + 1 < rooms.Count());
             continue;
         }
         if (!room->Beheizt)
@@ -251,7 +270,7 @@ void PrintPassCircuit(TProjectPrintState& s, const TModelVirBuilding* original, 
             s.Radiator = static_cast<TModelVirRadiator*>(radiators.GetItem(k));
             s.OriginalRadiator =
                 At<TModelVirRadiator>(s.OriginalRoom ? &s.OriginalRoom->Radiators() : nullptr, k);
-            RadiatorRow(s, row++);
+            RadiatorRow(s, row++, --radiatorRows > 0);
         }
     }
     if (s.Kind == pkHydraulics) {

@@ -1,12 +1,13 @@
 // A circuit's summary in the hydraulics reports ("Einstellungen des Heizkreises" and its system data)
 // stands on the page of the circuit's radiator table, its heading and first row: wherever the
 // circuits before it end, no summary is cut from its system data or left on a page without its
-// circuit's table.
+// circuit's table, and no table's head is repeated on a page where none of its rows follows.
 
 #include "PrintoutsTestSupport.h"
 
 #include "modBuilding.h"
 #include "modVirCircuit.h"
+#include "CircuitTables.h"
 
 using namespace printouts;
 
@@ -81,6 +82,22 @@ TEST_F(CircuitSummaryTest, EachSummaryStandsOnThePageOfItsSystemDataAndItsTable)
                 if (i == 1 || first > 0) {
                     EXPECT_EQ(PageOf(QString::fromLatin1(circuits[i].second), bar), bar) << name.toStdString() << ": table without rows";
                 }
+            }
+            // A table's head stands over rows: never alone at a page's foot or top with the next
+            // circuit's summary, or the page's end, after it.
+            for (size_t p = 0; p < Pages.size(); ++p) {
+                bool headAlone = false;
+                for (const QString& line : prttest::TextLines(Pages[p])) {
+                    if (line.contains(environment::GetText(2582)) || line.contains(RoomLoadsTitle()))
+                        headAlone = true;
+                    else if (line.contains(QStringLiteral("-Raum ")))
+                        headAlone = false;
+                    else if (line.contains(summary) && first > 0) {
+                        EXPECT_FALSE(headAlone) << "page " << p + 1 << ": a summary after a head without rows";
+                    }
+                }
+                // (A circuit without rooms has its heading and head, and no rows.)
+                EXPECT_FALSE(headAlone && first > 0) << "page " << p + 1 << " ends with a head without rows";
             }
             if (summaries[1] > summaries[0])
                 ++secondOnLaterPage;
