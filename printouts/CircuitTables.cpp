@@ -41,6 +41,10 @@ constexpr int DataRowStart = 420;
 // groups stand over these columns.
 constexpr int OverviewOldStart = 700;
 constexpr int OverviewNewStart = 1700;
+// Lines of the report font (36) a circuit's summary takes with its system data (one more for a
+// temperature-controlled circuit), and those its heading needs with its table's head and first rows.
+constexpr int SummaryLines = 16;
+constexpr int HeadingLines = 11;
 
 template <typename T>
 T* At(const calc::TModelVirCoreList* list, int index)
@@ -64,11 +68,18 @@ void KeepRowOnPage(TProjectPrintState& s, int extraAfterBreak)
     l.RowLines = lines;
 }
 
-void RowEnd(TProjectPrintState& s, int extraAfterBreak)
+// After a row: the next page when the page has no room for another. Its head is drawn again only
+// where a row of this table follows: a head at a page's top with no row under it would stand alone,
+// and what follows (a circuit's summary, the next table) would be drawn over it.
+void RowEnd(TProjectPrintState& s, int extraAfterBreak, bool rowFollows)
 {
     TPrintLayout& l = PrintLayout();
     EndTableRow();
     print::PrntCopyDrawLine(l.Left, l.Y, l.Right, l.Y);
+    if (!rowFollows) {
+        NeedLinesInBlock(s, 3);
+        return;
+    }
     if (NeedLinesWithHead(s, 3, true)) {
         NewLine(1);
         l.Y -= extraAfterBreak;
@@ -92,7 +103,7 @@ QStringList RoomCells(const TModelVirRoom& room, int row)
                          : environment::GetText(4920)};
 }
 
-void RoomRow(TProjectPrintState& s, int row)
+void RoomRow(TProjectPrintState& s, int row, bool rowFollows)
 {
     const TPrintLayout& l = PrintLayout();
     const auto& c = s.C;
@@ -108,7 +119,7 @@ void RoomRow(TProjectPrintState& s, int row)
         x1 = c[size_t(i) + 1];
     }
     VerticalLine(l.Right);
-    RowEnd(s, 18);
+    RowEnd(s, 18, rowFollows);
 }
 
 QString NotesOf(const TModelVirRadiator& radiator)
@@ -141,7 +152,7 @@ QStringList RadiatorCells(const TModelVirRoom& room, const TModelVirRadiator& ra
             radiator.PresettingText};
 }
 
-void RadiatorRow(TProjectPrintState& s, int row)
+void RadiatorRow(TProjectPrintState& s, int row, bool rowFollows)
 {
     const TPrintLayout& l = PrintLayout();
     const TModelVirRoom& room = *s.Room;
@@ -184,7 +195,7 @@ void RadiatorRow(TProjectPrintState& s, int row)
     // The notes keep 1.5 mm from the table's right line and the line before them.
     if (hydraulics)
         print::PrntCopyTextCC(c[15] + 15, l.Y, l.Right - 15, l.Y - l.RowLines * l.LineHeight, v[11]);
-    RowEnd(s, 35);
+    RowEnd(s, 35, rowFollows);
 }
 
 // The heading of a circuit in kinds 2 and 5 (kind 5 draws no bar, only the table head).
@@ -197,7 +208,7 @@ void CircuitHeading(TProjectPrintState& s, const TModelVirCircuit& circuit)
     l.HeadingMode = true;
     l.WideSection = false;
     bool broken = false;
-    if (l.Y - 11 * l.LineHeight < l.Bottom) {
+    if (l.Y - HeadingLines * l.LineHeight < l.Bottom) {
         ++l.PageNumber;
         print::PrntCopyNewPage();
         DrawPageFrame(s, QString());
@@ -226,18 +237,30 @@ void PrintPassCircuit(TProjectPrintState& s, const TModelVirBuilding* original, 
     auto* circuit = static_cast<TModelVirCircuit*>(circuits.GetItem(i));
     s.Circuit = circuit;
     s.OriginalCircuit = At<TModelVirCircuit>(original ? &original->Circuits() : nullptr, i);
-    NeedLinesWithHead(s, 3, true);
-    if (s.Kind == pkHydraulics || s.Kind == pkRadiatorOverview)
+    const bool ownHeading = s.Kind == pkHydraulics || s.Kind == pkRadiatorOverview;
+    // A circuit with a heading of its own draws its table's head there.
+    if (ownHeading)
+        NeedLinesInBlock(s, 3);
+    else
+        NeedLinesWithHead(s, 3, true);
+    if (ownHeading)
         CircuitHeading(s, *circuit);
     if (s.Kind == pkHeatLoad)
         l.Y -= 18;
     const calc::TModelVirCoreList& rooms = circuit->Rooms();
+    // The room rows go on into the next circuit's; a circuit with a heading of its own ends its table.
+    const bool rowsGoOn = !ownHeading && i + 1 < circuits.Count();
+    int radiatorRows = 0;
+    if (ownHeading)
+        for (const calc::TModelVirCore* r : rooms)
+            if (static_cast<const TModelVirRoom*>(r)->Beheizt)
+                radiatorRows += static_cast<const TModelVirRoom*>(r)->Radiators().Count();
     for (int j = 0; j < rooms.Count(); ++j) {
         auto* room = static_cast<TModelVirRoom*>(rooms.GetItem(j));
         s.Room = room;
         s.OriginalRoom = At<TModelVirRoom>(s.OriginalCircuit ? &s.OriginalCircuit->Rooms() : nullptr, j);
         if (s.Kind == pkHeatLoad) {
-            RoomRow(s, row++);
+            RoomRow(s, row++, rowsGoOn || j + 1 < rooms.Count());
             continue;
         }
         if (!room->Beheizt)
@@ -247,7 +270,7 @@ void PrintPassCircuit(TProjectPrintState& s, const TModelVirBuilding* original, 
             s.Radiator = static_cast<TModelVirRadiator*>(radiators.GetItem(k));
             s.OriginalRadiator =
                 At<TModelVirRadiator>(s.OriginalRoom ? &s.OriginalRoom->Radiators() : nullptr, k);
-            RadiatorRow(s, row++);
+            RadiatorRow(s, row++, --radiatorRows > 0);
         }
     }
     if (s.Kind == pkHydraulics) {
@@ -639,7 +662,10 @@ void PrintCircuitSummary(TProjectPrintState& s)
     l.WideSection = false;
     l.HeadingMode = true;
     s.SectionCaption = environment::GetText(5618);
-    NeedLinesInBlock(s, 13);
+    // The summary, its system data and the circuit's table with its first rows stand on one page:
+    // a summary cut from its system data or from its table does not say which circuit it is of.
+    SetReportFont(36);
+    NeedLinesInBlock(s, SummaryLines + (circuit.IsTempControlled ? 1 : 0) + HeadingLines);
     s.BoxTop = l.Y;
     SetReportFont(36);
     DrawHeadingBar(environment::GetText(5618), QString(), 2, false);

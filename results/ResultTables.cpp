@@ -380,7 +380,7 @@ void TResultTables::addRaumTransmission(THtmlReport& report, TModelVirCircuit* c
     report.Add(DivEnd);
 }
 
-void TResultTables::AddHeizkoerperUebersicht(THtmlReport& report, TModelVirCircuit& circuit) const
+void TResultTables::AddHeizkoerperUebersicht(THtmlReport& report, TModelVirCircuit& circuit, bool named) const
 {
     const TModelVirBuilding* original = circuit.Building ? circuit.Building->GetOriginalBuilding() : nullptr;
     const TModelVirCircuit* originalCircuit = &circuit;
@@ -388,8 +388,9 @@ void TResultTables::AddHeizkoerperUebersicht(THtmlReport& report, TModelVirCircu
         const int at = circuit.Building->Circuits().IndexOf(&circuit);
         originalCircuit = at >= 0 && at < original->Circuits().Count() ? original->Circuits().Item<TModelVirCircuit>(at) : nullptr;
     }
-    report.BeginPage(StyleSheetPath());
-    report.Add(QStringLiteral("<p class=\"vr_beschreibung\">Heizkörperübersicht</p>"));
+    const QString heading = QStringLiteral("Heizkörperübersicht");
+    report.Add(Div);
+    report.Add(named ? HeadingNamed(heading, circuit.Name) : Heading(heading));
     report.Add(WideTableStart);
     report.Add(Tr);
     for (const QString& header : {environment::GetText(6012), environment::GetText(328), environment::GetText(5815),
@@ -426,7 +427,7 @@ void TResultTables::AddHeizkoerperUebersicht(THtmlReport& report, TModelVirCircu
         report.Add(TrEnd);
     }
     report.Add(TableEnd);
-    report.EndPage();
+    report.Add(DivEnd);
 }
 
 // --- valve settings ---------------------------------------------------------------------------------------------

@@ -52,8 +52,9 @@ public:
                              const calc::TModelVirCircuit* circuit);
 
     void addRaumTransmission(THtmlReport& report, calc::TModelVirCircuit* circuit) const;
-    /// A complete page (from BeginPage on) appended to the report.
-    void AddHeizkoerperUebersicht(THtmlReport& report, calc::TModelVirCircuit& circuit) const;
+    /// The circuit's overview section (heading and table; the page and its messages are the caller's).
+    /// Named: the heading names the circuit, as on a building's page of several circuits.
+    void AddHeizkoerperUebersicht(THtmlReport& report, calc::TModelVirCircuit& circuit, bool named = false) const;
     void addVentilEinstellungen(THtmlReport& report, calc::TModelVirCircuit* circuit, bool hasErrors) const;
     void addBuildSum(THtmlReport& report, calc::TModelVirBuilding* building) const;
     void addSanierungCircuit(THtmlReport& report, calc::TModelVirCircuit* circuit) const;

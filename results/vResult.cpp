@@ -767,13 +767,14 @@ void TFrmResult::FillCircuitPage(TPage page, TModelVirCircuit& circuit)
     // Of the circuits the building has as the page is made: a sibling deleted meanwhile is gone.
     FTables.SeveralCircuits = circuit.Building && circuit.Building->Circuits().Count() > 1;
     THtmlReport report;
-    if (page == TPage::Overview) {
-        FTables.AddHeizkoerperUebersicht(report, circuit);
-        LoadHtml(HTMLRaum, &report);
-        return;
-    }
     report.BeginPage(TResultTables::StyleSheetPath());
     switch (page) {
+    case TPage::Overview:
+        // Its messages as on every other page of the circuit: a failed circuit's table never
+        // stands there without the word why.
+        FTables.addMeldungen(report, &circuit);
+        FTables.AddHeizkoerperUebersicht(report, circuit);
+        break;
     case TPage::HeatLoad:
         FTables.addMeldungen(report, &circuit);
         if (!simple)
@@ -787,8 +788,6 @@ void TFrmResult::FillCircuitPage(TPage page, TModelVirCircuit& circuit)
     case TPage::Renovation:
         FTables.addMeldungen(report, &circuit);
         FTables.addSanierungCircuit(report, &circuit);
-        break;
-    case TPage::Overview:
         break;
     }
     report.EndPage();
@@ -840,21 +839,18 @@ bool TFrmResult::FillBuildingPage(TPage page, TModelVirBuilding& building)
         for (TModelVirCore* c : building.Circuits())
             FMaking->Circuits.push_back(c->GetGuid());
         THtmlReport& report = FMaking->Report;
+        report.BeginPage(TResultTables::StyleSheetPath());
         switch (page) {
         case TPage::Overview:
-            break;
         case TPage::HeatLoad:
-            report.BeginPage(TResultTables::StyleSheetPath());
             FTables.addBuildMeldungen(report, &building);
             break;
         case TPage::Valves:
-            report.BeginPage(TResultTables::StyleSheetPath());
             FMaking->MessagesOk = FTables.addBuildMeldungen(report, &building);
             if (building.Circuits().Count() > 1 && FMaking->MessagesOk)
                 FTables.addBuildSum(report, &building);
             break;
         case TPage::Renovation:
-            report.BeginPage(TResultTables::StyleSheetPath());
             FTables.addBuildMeldungen(report, &building);
             FTables.addSanierungBuild(report, building);
             break;
@@ -877,9 +873,9 @@ bool TFrmResult::FillBuildingPage(TPage page, TModelVirBuilding& building)
             continue;
         switch (page) {
         case TPage::Overview:
-            // One report receives the overview page of every circuit. Loaded once when complete:
-            // the browser lays out every node it is given anew.
-            FTables.AddHeizkoerperUebersicht(report, *circuit);
+            // One page holds every circuit's overview, each under its circuit's name. Loaded once
+            // when complete: the browser lays out every node it is given anew.
+            FTables.AddHeizkoerperUebersicht(report, *circuit, true);
             break;
         case TPage::HeatLoad:
             report.AddContext(environment::TextOrFallback(5660, "Heizkreis") + QStringLiteral(": ") +
@@ -894,8 +890,7 @@ bool TFrmResult::FillBuildingPage(TPage page, TModelVirBuilding& building)
         }
     }
     const std::unique_ptr<TPageMaking> made = std::move(FMaking);
-    if (page != TPage::Overview)
-        made->Report.EndPage();
+    made->Report.EndPage();
     LoadHtml(BrowserOf(page), &made->Report);
     return true;
 }

@@ -225,12 +225,17 @@ TEST_F(ReportFitTest, TheMeasuresAreBrokenIntoLinesThatFitTheirBoxInItsOwnFont)
     ASSERT_FALSE(Pages.empty());
     const TPrintLayout& l = PrintLayout();
     const int notesX = l.Left + l.Half() + 10;
-    const std::vector<prttest::TBoxText> texts = prttest::BoxTexts(Pages[0]);
-    // The measure lines stand below the notes box's caption.
+    // The measure lines stand below the notes box's caption, on the page of the circuit's summary.
+    std::vector<prttest::TBoxText> texts;
     int caption = 0;
-    for (const prttest::TBoxText& t : texts)
-        if (t.Text == environment::GetText(5630))
-            caption = t.Y1;
+    for (const QStringList& page : Pages) {
+        texts = prttest::BoxTexts(page);
+        for (const prttest::TBoxText& t : texts)
+            if (t.Text == environment::GetText(5630))
+                caption = t.Y1;
+        if (caption != 0)
+            break;
+    }
     ASSERT_NE(caption, 0);
     QStringList drawn;
     for (const prttest::TBoxText& t : texts)

@@ -3,6 +3,8 @@
 
 #include "ResultFrameTestSupport.h"
 
+#include "CalcMessages.h"
+
 using namespace restest;
 
 namespace {
@@ -126,6 +128,64 @@ TEST_F(ResultFrameVariant, AVariantPageOfManyCircuitsHoldsEveryRoomOnceInOrder)
     EXPECT_EQ(linked.size(), rooms.size());
     for (const auto& [name, count] : linked)
         EXPECT_EQ(count, 1) << name.toStdString();
+}
+
+// The radiator overview lists the messages as every other page of the circuit or building does:
+// a failed circuit's rooms never stand there without the word why. A building's overview names
+// each circuit above its table.
+TEST_F(ResultFrameVariant, TheOverviewListsTheMessagesOfTheOtherPages)
+{
+    const auto [original, variant] = AddOriginalAndVariant();
+    calc::TModelVirCircuit* failed = nullptr;
+    for (calc::TModelVirBuilding* building : {original, variant})
+        for (int c = 0; c < 2; ++c) {
+            calc::TModelVirCircuit* circuit = AddStrandCircuit(building);
+            circuit->Name = QStringLiteral("HK %1").arg(c + 1);
+            AddRoomOfLoad(circuit, c)->Room->Name = QStringLiteral("Raum %1").arg(c + 1);
+            if (building == variant && c == 0)
+                failed = circuit;
+        }
+    failed->MaxLaenge = 0; // no strand length: the circuit's check fails
+    ASSERT_EQ(failed->CheckAll(), calc::stError);
+    const QStringList messages = calc::CalcMessageTexts(*variant, failed);
+    ASSERT_FALSE(messages.isEmpty());
+
+    TFrmResult frame;
+    frame.Initialize();
+    frame.resize(1100, 650);
+    frame.show();
+    const auto overviewOf = [&frame](const std::function<void()>& show) {
+        show();
+        WaitUntilSettled(frame);
+        OpenTab(frame, frame.TabRaum);
+        return frame.HTMLRaum->toPlainText().replace(QChar(0xA0), u' ');
+    };
+    const auto heatLoadPage = [&frame] {
+        OpenTab(frame, frame.tabHeizlast);
+        return frame.htmlHeizLast->toPlainText().replace(QChar(0xA0), u' ');
+    };
+
+    const QString circuitPage = overviewOf([&] { frame.ShowCircuitResult(failed); });
+    const QString circuitHeatLoad = heatLoadPage();
+    for (const QString& message : messages) {
+        EXPECT_TRUE(circuitPage.contains(message)) << message.toStdString() << "\n" << circuitPage.toStdString();
+        EXPECT_TRUE(circuitHeatLoad.contains(message)) << message.toStdString();
+    }
+    EXPECT_TRUE(circuitPage.contains(QStringLiteral("Raum 1")));
+    EXPECT_LT(circuitPage.indexOf(messages.front()), circuitPage.indexOf(QStringLiteral("Heizkörperübersicht")));
+
+    const QStringList buildingMessages = calc::CalcMessageTexts(*variant, nullptr);
+    const QString buildingPage = overviewOf([&] { frame.ShowBuildingResult(variant); });
+    for (const QString& message : buildingMessages)
+        EXPECT_TRUE(buildingPage.contains(message)) << message.toStdString() << "\n" << buildingPage.toStdString();
+    const qsizetype first = buildingPage.indexOf(QStringLiteral("Heizkörperübersicht \"HK 1\""));
+    const qsizetype second = buildingPage.indexOf(QStringLiteral("Heizkörperübersicht \"HK 2\""));
+    EXPECT_GE(first, 0) << buildingPage.toStdString();
+    EXPECT_GT(second, first);
+    EXPECT_EQ(buildingPage.count(QStringLiteral("Heizkörperübersicht")), 2);
+    EXPECT_GT(buildingPage.indexOf(QStringLiteral("Raum 2")), second);
+    if (!testsupport::PictureFolder().isEmpty())
+        testsupport::SavePicture(frame, QStringLiteral("variant-overview"));
 }
 
 } // namespace

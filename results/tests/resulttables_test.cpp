@@ -463,8 +463,8 @@ TEST_F(ResultTables, OverviewOfAVariantAgainstItsOriginal)
     const QStringList& lines = report.Lines();
     const QString h = QStringLiteral("<td class=\"vr_mld_bezeichnung\">%1</td>");
     const QString c = QStringLiteral("<td class=\"vr_mld_id_bezeichnung\">%1</td>");
-    EXPECT_EQ(lines.at(7).toStdString(), "<p class=\"vr_beschreibung\">Heizkörperübersicht</p>");
-    EXPECT_EQ(lines.mid(10, 6), (QStringList{h.arg("Nr."), h.arg("Bezeichnung"), h.arg("Raumart"), h.arg("Geschoss"),
+    EXPECT_EQ(lines.at(1).toStdString(), "<p class=\"vr_beschreibung\">Heizkörperübersicht</p>");
+    EXPECT_EQ(lines.mid(4, 6), (QStringList{h.arg("Nr."), h.arg("Bezeichnung"), h.arg("Raumart"), h.arg("Geschoss"),
                                              h.arg("Heizkörper alt"), h.arg("Heizkörper neu")}));
     const QString num = QStringLiteral("<td class=\"vr_mld_id_bezeichnung vr_zahl\">%1</td>");
     const QStringList roomCells{num.arg("1"), c.arg(Link(*room, "Wohnen")), c.arg("Wohn-/Schlafraum"), c.arg("EG")};
@@ -473,8 +473,15 @@ TEST_F(ResultTables, OverviewOfAVariantAgainstItsOriginal)
     rows << "<tr class=\"vr\">" << roomCells << c.arg("alt 1") << c.arg("neu 1") << "</tr>"
          << "<tr class=\"vr\">" << roomCells << c.arg("") << c.arg("neu 2") << "</tr>"
          << "<tr class=\"vr\">" << extraCells << c.arg("") << c.arg("neu 3") << "</tr>"
-         << "</table>" << "</body>" << "</html>";
-    EXPECT_EQ(lines.mid(17), rows);
+         << "</table>" << "</div>";
+    EXPECT_EQ(lines.mid(11), rows);
+
+    // On a building's page of several circuits each overview is headed by its circuit's name.
+    circuit->Name = QStringLiteral("HK <Anbau>");
+    THtmlReport named;
+    TResultTables().AddHeizkoerperUebersicht(named, *circuit, true);
+    EXPECT_EQ(named.Lines().at(1).toStdString(), "<p class=\"vr_beschreibung\">Heizkörperübersicht \"HK &lt;Anbau&gt;\"</p>");
+    EXPECT_EQ(named.Lines().mid(2), lines.mid(2));
 }
 
 } // namespace
