@@ -851,7 +851,9 @@ TEST_F(CommandWalkFailing, AFailedCircuitStaysFailedWhenACircuitCalculatedBeside
         const QString hint = Form->TreeFrame()->HintText(Form->TreeFrame()->FindNode(circuit));
         EXPECT_EQ(hint.contains(waits), !again) << hint.toStdString();
         const QString valves = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+        testsupport::SavePicture(*Form, QStringLiteral("failed_edited_valves_") + QString::fromLatin1(stage).replace(u' ', u'_'));
         const QString renovation = ResultPage(*circuit, &results::TFrmResult::htmlSanierung);
+        testsupport::SavePicture(*Form, QStringLiteral("failed_edited_renovation_") + QString::fromLatin1(stage).replace(u' ', u'_'));
         EXPECT_TRUE(renovation.contains(notCalculated)) << renovation.toStdString();
         if (again) {
             EXPECT_EQ(Form->TreeFrame()->FindNode(circuit)->StateIndex(), mainwindow::StateImageIndex(calc::stError));
@@ -876,3 +878,4 @@ TEST_F(CommandWalkFailing, AFailedCircuitStaysFailedWhenACircuitCalculatedBeside
                                                     << page.toStdString();
     }
 }
+
