@@ -153,6 +153,14 @@ QString LoadText(double watts)
     return AsNumber(shown) + QStringLiteral(" kW");
 }
 
+// Without a heated area there is no load per area: said so, never a bare unit.
+QString SpecificLoadText(double wattsPerSquareMetre)
+{
+    if (!(wattsPerSquareMetre > 0.0))
+        return environment::GetText(9650);
+    return AsNumber(double(Round(wattsPerSquareMetre))) + QStringLiteral(" W/m²");
+}
+
 QString PumpText(const TModelVirCircuit& circuit)
 {
     QString text;
@@ -441,6 +449,9 @@ void TResultTables::addVentilEinstellungen(THtmlReport& report, TModelVirCircuit
     const bool simple = circuit->Project && circuit->Project->SimpleEntry;
     const bool variant = circuit->Building && circuit->Building->Sanierungsalternative;
     const int outcome = circuit->BalanceOutcome;
+    // A circuit whose last run failed has no pump setting, flow or temperatures to show, also once an
+    // edit made its messages a thing of the past (they no longer say it failed).
+    hasErrors = hasErrors || circuit->ResultFailed();
 
     if (!hasErrors) {
         // A. pump
@@ -694,8 +705,7 @@ void TResultTables::addSanierungCircuitTable(THtmlReport& report, TModelVirCircu
     RenovationTableStart(report);
     Row(report, Bez, environment::GetText(2), IdNumber, LoadText(circuit.TotalHeatLoad));
     Row(report, Bez, environment::GetText(5806), IdNumber,
-        (circuit.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(circuit.SpecificHeatLoad))) : QString()) +
-            QStringLiteral(" W/m²"));
+SpecificLoadText(circuit.SpecificHeatLoad));
     CircuitRows(report, circuit);
     report.Add(TableEnd);
     RenovationRadiatorTable(report, circuit);
@@ -747,8 +757,7 @@ void TResultTables::addSanierungBuildTable(THtmlReport& report, TModelVirBuildin
         RenovationTableStart(report);
         Row(report, Bez, environment::GetText(2), IdNumber, LoadText(building.HeatLoadSum));
         Row(report, Bez, environment::GetText(5806), IdNumber,
-            (building.SpecificHeatLoad > 0.0 ? AsNumber(double(Round(building.SpecificHeatLoad))) : QString()) +
-                QStringLiteral(" W/m²"));
+SpecificLoadText(building.SpecificHeatLoad));
     };
     if (count == 1) {
         summaryStart();

@@ -26,6 +26,8 @@ namespace results {
 QString AsNumber(double value);
 /// The heat load in kW: from 1 kW rounded to whole kW, below rounded to 0.01, then " kW".
 QString LoadText(double watts);
+/// The load per heated area, rounded, then " W/m²"; text 9650 ("nicht berechnet") without one (no rooms).
+QString SpecificLoadText(double wattsPerSquareMetre);
 /// The pump of a circuit as the result tables name it (empty, logged, for a stepped pump without stages).
 QString PumpText(const calc::TModelVirCircuit& circuit);
 /// The chosen stage, "(min)"/"(max)" marked; "-" for a controlled pump or fewer than two stages.

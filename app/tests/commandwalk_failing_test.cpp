@@ -779,3 +779,103 @@ TEST_F(CommandWalkFailing, ABrokenOriginalIsToldByTheComparisonAsEveryRefusalTel
                  .arg(original->Name, broken->Name)
                  .arg(errors.size());
 }
+
+// The variant of the heat pump too cold for its radiators fails; a circuit is added, given its
+// strand, the building calculated (F9) and the added circuit deleted again. The failed circuit
+// stays failed on every page, also after a close and reopen: its errors are told, no number of its
+// attempt (head, flow, temperatures) is shown as a result.
+TEST_F(CommandWalkFailing, AFailedCircuitStaysFailedWhenACircuitCalculatedBesideItIsDeleted)
+{
+    const catalogdbtest::TShippedHeatPumps heatPumps;
+    calc::TModelVirBuilding* variant = VariantWithAColdHeatPump(false, false);
+    ASSERT_NE(variant, nullptr);
+    auto* failed = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+    ASSERT_TRUE(failed->ResultFailed()) << "the case must fail";
+    const QString failedGuid = failed->GetGuid().ToString();
+    // The variant's result after the assistant's run, in the work area.
+    Form->ShowWorkArea();
+
+    ClickNode(Form->TreeFrame()->FindNode(variant));
+    Run("acRegelgruppeEinfuegen");
+    QApplication::processEvents();
+    ASSERT_EQ(variant->Circuits().Count(), 2);
+    auto* added = variant->Circuits().Item<calc::TModelVirCircuit>(1);
+    ClickNode(Form->TreeFrame()->FindNode(added));
+    ClickTab(Form->MainPageControl()->TabBar(), Form->MainPageControl()->TabIndexOf(Form->tabHeizKreis));
+    views_circuit::TfrHeizKreis* page = nullptr;
+    for (auto* shown : Form->findChildren<views_circuit::TfrHeizKreis*>())
+        if (shown->isVisible())
+            page = shown;
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Circuit(), added);
+    ClickTab(page->pcHeizkreis->tabBar(), page->pcHeizkreis->indexOf(page->TabSheet1));
+    auto* length = page->findChild<QLineEdit*>(QStringLiteral("EditMaxLength"));
+    ASSERT_TRUE(length && length->isVisible());
+    length->setFocus();
+    length->selectAll();
+    QTest::keyClicks(length, QStringLiteral("20"));
+    QTest::keyClick(length, Qt::Key_Tab);
+    ASSERT_EQ(added->MaxLaenge, 20);
+    Run("acCalcAll");
+    QApplication::processEvents();
+    ASSERT_TRUE(failed->ResultFailed()) << "calculated again, it fails again";
+
+    ClickNode(Form->TreeFrame()->FindNode(added));
+    environment::TRecordingMessageDialogs dialogs;
+    for (int i = 0; i < 3; ++i)
+        dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+    Run("acLoeschen");
+    QApplication::processEvents();
+    ASSERT_EQ(Variant()->Circuits().Count(), 1);
+
+    // The delete is an edit: the circuit waits for a new calculation, and until then shows no
+    // number of its failed run, neither on its pages nor after a reopen. Calculated again, it fails
+    // again and tells why.
+    const QString notCalculated = environment::GetText(9650);
+    const QString waits = environment::GetText(5707);
+    for (const char* stage : {"after the delete", "closed and opened again", "calculated again"}) {
+        SCOPED_TRACE(stage);
+        const bool again = std::string(stage) == "calculated again";
+        if (std::string(stage) == "closed and opened again") {
+            Form->OpenProject(FileName());
+            ASSERT_NE(calc::CurrentProject(), nullptr);
+        }
+        auto* circuit = Variant()->Circuits().Item<calc::TModelVirCircuit>(0);
+        ASSERT_EQ(circuit->GetGuid().ToString(), failedGuid);
+        if (again) {
+            ClickNode(Form->TreeFrame()->FindNode(Variant()));
+            Run("acCalcAll");
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(circuit->ResultFailed());
+        const QString hint = Form->TreeFrame()->HintText(Form->TreeFrame()->FindNode(circuit));
+        EXPECT_EQ(hint.contains(waits), !again) << hint.toStdString();
+        const QString valves = ResultPage(*circuit, &results::TFrmResult::htmlVentile);
+        testsupport::SavePicture(*Form, QStringLiteral("failed_edited_valves_") + QString::fromLatin1(stage).replace(u' ', u'_'));
+        const QString renovation = ResultPage(*circuit, &results::TFrmResult::htmlSanierung);
+        testsupport::SavePicture(*Form, QStringLiteral("failed_edited_renovation_") + QString::fromLatin1(stage).replace(u' ', u'_'));
+        EXPECT_TRUE(renovation.contains(notCalculated)) << renovation.toStdString();
+        if (again) {
+            EXPECT_EQ(Form->TreeFrame()->FindNode(circuit)->StateIndex(), mainwindow::StateImageIndex(calc::stError));
+            const QStringList errors = OwnErrors(*circuit);
+            EXPECT_FALSE(errors.isEmpty()) << "a failed circuit says why";
+            for (const QString& error : errors)
+                EXPECT_TRUE(valves.contains(error.left(40))) << error.toStdString() << "\n" << valves.toStdString();
+        }
+        // The attempt's numbers, each as the valve page's pump and temperature blocks would give it.
+        QStringList attempt;
+        if (circuit->Volumenstrom > 0.0)
+            attempt << QLatin1Char('\n') + Liters(circuit->Volumenstrom) + QLatin1Char('\n');
+        if (circuit->Foerderhoehe > 0.0)
+            attempt << QStringLiteral("\n%1 mbar").arg(environment::Round(circuit->Foerderhoehe));
+        if (circuit->PumpHeadDesign > 0.0)
+            attempt << QStringLiteral("\n%1 mbar").arg(environment::Round(circuit->PumpHeadDesign));
+        attempt << QStringLiteral("\n%1 °C\n").arg(environment::Round(circuit->RuecklaufTemperatur))
+                << QStringLiteral("\n%1 °C\n").arg(environment::Round(circuit->VorlaufTemperatur));
+        for (const QString& page : {valves, renovation})
+            for (const QString& number : attempt)
+                EXPECT_FALSE(page.contains(number)) << "the attempt's " << number.trimmed().toStdString() << " shown as a result\n"
+                                                    << page.toStdString();
+    }
+}
+

@@ -83,8 +83,9 @@ TEST_F(RenovationTables, CircuitEvaluation)
     };
     QStringList expected{"<div>", "<p class=\"vr_beschreibung\">Sanierung HK &lt;neu&gt;</p>", "<table class=\"vr\" cellpadding=\"2\">",
                          "<tr class=\"vr\">", b.arg(""), b.arg(""), "</tr>"};
-    // 1500 W → 1.5 kW → 2 (half to even); 1500 W on the room's 0 m² gives no specific load.
-    expected << row("Heizlast", "2 kW") << row("Spezifische Heizlast", " W/m²")
+    // 1500 W → 1.5 kW → 2 (half to even); 1500 W on the room's 0 m² gives no specific load, which
+    // is said, never a bare unit.
+    expected << row("Heizlast", "2 kW") << row("Spezifische Heizlast", "nicht berechnet")
              << row("Pumpe", "3-stufige Pumpe") << row("Pumpenstufe", "2")
              << row("Förderhöhe", "250 mbar  (entspricht 2,50 m)") << row("Volumenstrom", "64 l/h")
              << row("Vorlauftemperatur", "55  °C") << row("Rücklauftemperatur", "  ") << "</table>"

@@ -5,9 +5,12 @@
 #include "ResultsTestSupport.h"
 
 #include "ResultTables.h"
+
 #include "modPlant.h"
 
 #include "modSanierung.h"
+
+#include <cmath>
 
 using namespace results;
 using calc::TModelVirCircuit;
@@ -46,6 +49,18 @@ TEST_F(ResultTables, LoadText)
                  {455, "0,46 kW"}, {999, "1 kW"}, {0, "0 kW"}};
     for (const auto& c : cases)
         EXPECT_EQ(LoadText(c.Watts).toStdString(), c.Text) << c.Watts;
+}
+
+// A load per area that cannot be given (no heated area) is said so, never shown as a bare unit.
+TEST_F(ResultTables, SpecificLoadText)
+{
+    const struct {
+        double WattsPerSquareMetre;
+        const char* Text;
+    } cases[] = {{62.4, "62 W/m²"}, {0.6, "1 W/m²"}, {0.0, "nicht berechnet"}, {-5.0, "nicht berechnet"},
+                 {std::nan(""), "nicht berechnet"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SpecificLoadText(c.WattsPerSquareMetre).toStdString(), c.Text) << c.WattsPerSquareMetre;
 }
 
 TEST_F(ResultTables, HeatLoadTableRows)
