@@ -111,7 +111,8 @@ std::vector<TComparisonRow> BuildingComparisonRows(const calc::TModelVirBuilding
                                                    const calc::TModelVirBuilding& variant, int circuitCount)
 {
     const auto specific = [](const calc::TModelVirBuilding& b) {
-        return (b.SpecificHeatLoad > 0.0 ? RoundText(b.SpecificHeatLoad) : QString()) + QStringLiteral(" W/m²");
+        // Without a heated area there is no load per area: said so, never a bare unit.
+        return b.SpecificHeatLoad > 0.0 ? RoundText(b.SpecificHeatLoad) + QStringLiteral(" W/m²") : NotCalculatedText();
     };
     std::vector<TComparisonRow> rows {
         {environment::GetText(2), ComparisonLoadText(original.HeatLoadSum), ComparisonLoadText(variant.HeatLoadSum)},

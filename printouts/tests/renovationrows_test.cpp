@@ -47,7 +47,7 @@ TEST_F(RenovationRowsTest, BuildingRowsAddFlowAndTemperaturesOnlyForSeveralCircu
     EXPECT_EQ(rows[0].Original, QStringLiteral("15 kW"));
     EXPECT_EQ(rows[0].Variant, QStringLiteral("9 kW"));
     EXPECT_EQ(rows[1].Original, QStringLiteral("96 W/m²"));
-    EXPECT_EQ(rows[1].Variant, QStringLiteral(" W/m²"));
+    EXPECT_EQ(rows[1].Variant, QStringLiteral("nicht berechnet")) << "no area, no bare unit";
 
     rows = BuildingComparisonRows(*Building, *variant, 2);
     ASSERT_EQ(rows.size(), 5u);
