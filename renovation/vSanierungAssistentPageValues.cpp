@@ -637,11 +637,17 @@ void TFrSanierAssist::btnUPselectClick()
     PumpFromDialog = choose();
     if (PumpFromDialog) {
         Pump = PumpFromDialog;
-        // Only the variant takes the pump; the building it was made from keeps its own.
+        // Only the variant takes the pump; the building it was made from keeps its own. The pump
+        // goes in with its curve: its data over the curve of the pump before would be evaluated
+        // from points of another pump, or of none of its kind.
         if (FPresets && FPresets->Building && FPresets->Building->Sanierungsalternative)
-            for (calc::TModelVirCore* item : FPresets->Building->Circuits())
-                if (!WritePumpToCircuit(*Pump, *static_cast<calc::TModelVirCircuit*>(item)))
+            for (calc::TModelVirCore* item : FPresets->Building->Circuits()) {
+                auto* circuit = static_cast<calc::TModelVirCircuit*>(item);
+                if (!WritePumpToCircuit(*Pump, *circuit))
                     break; // told; the circuits hold what the file holds
+                if (!WritePumpCurves(*Pump, *circuit))
+                    break; // logged; the circuit keeps its previous curve
+            }
     }
     ShowPump(false);
 }

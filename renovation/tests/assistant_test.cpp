@@ -11,6 +11,9 @@
 #include "RaumTabelle.h"
 #include "RenovationRules.h"
 #include "vSanierungAssistent.h"
+#include "PumpStages.h"
+#include "PumpTransfer.h"
+#include "modVirPumpLoader.h"
 
 #include "modSanierung.h"
 #include "modCatalogFamilies.h"
@@ -392,6 +395,45 @@ TEST_F(Assistant, ThePumpPageShowsThePumpTheVariantHasAndNoPumpOfAnEarlierRun)
     EXPECT_EQ(Column(QStringLiteral("select PumpName from CircuitInstallation where UUID = '%1'").arg(copy->GetGuid().ToString()))
                   .toString(),
               QStringLiteral("Alte Pumpe"));
+}
+
+// A catalogue pump chosen on the pump page of a run on a variant goes into the variant's circuits with
+// its curve: the circuit had a controlled pump's curve, and the stage pump is evaluated from its own
+// points, not from none.
+TEST_F(Assistant, APumpChosenForAVariantBringsItsCurve)
+{
+    auto base = environment::OpenJetDatabase(QStringLiteral(VR_PROGRAMMDATEN_DIR "/RUZorov.mdb"), true);
+    ASSERT_TRUE(base);
+    catalog::TModelTIM root;
+    ASSERT_TRUE(catalogdb::LoadPumps(root, base->Database(), QSqlDatabase()));
+    catalog::TModelCatalogPumpDimension* pump =
+        renovation::FindPump(renovation::CandidatePumps(&root), QStringLiteral("Nassläufer 25-4"));
+    ASSERT_NE(pump, nullptr);
+
+    Circuit->HasPump = Circuit->IsPumpControlled = true;
+    ASSERT_TRUE(Circuit->Save(false));
+    Exec(Project->Database(), QStringLiteral("insert into Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2) "
+                                             "values ('%1', -1, 0.0, 0.5, 6.0), ('%1', -1, 3.0, 0.5, 2.0)")
+                                  .arg(Circuit->GetGuid().ToString()));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    auto* copy = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+
+    Frame->Start(3, variant);
+    ClickTab(Frame->tabUP);
+    renovation::SetPumpChooser([pump] { return pump; });
+    const testsupport::TRestoreOnExit reset([] { renovation::SetPumpChooser({}); });
+    QTest::mouseClick(Frame->btnUPselect, Qt::LeftButton);
+    ASSERT_EQ(copy->PumpName, QStringLiteral("Nassläufer 25-4"));
+    ASSERT_FALSE(copy->IsPumpControlled);
+
+    copy->Volumenstrom = 0.15; // 150 l/h
+    calc::TPumpStageHeads heads{};
+    calc::TPumpStageEvaluator().EvaluatePumpStages(*copy, heads);
+    // The stages' first points (0, 2 / 3 / 4 m) and (0.5, 1.7 / 2.7 / 3.7 m): 30 hundredths of the way.
+    EXPECT_EQ(heads[0], 191.0);
+    EXPECT_EQ(heads[1], 291.0);
+    EXPECT_EQ(heads[2], 391.0);
 }
 
 TEST_F(Assistant, TheHeatPumpPageShowsTheBuildingsHeatLoad)
