@@ -393,6 +393,8 @@ void TFrSanierAssist::ShowTarget(int target)
 void TFrSanierAssist::cbNedAuswahlChange()
 {
     const QString typed = cbNedAuswahl->currentText().trimmed();
+    // A note names what was typed ("65"), not what the box kept of it ("6").
+    const QString withRefusedKeys = environment::TypedWithRefusedKeys(cbNedAuswahl);
     int t = EntryValue(typed);
     const bool offered = (t == 45 || t == 50 || t == 55 || t == 60) && typed == QString::number(t);
     const int stored = FPresets ? static_cast<int>(std::lround(FPresets->Vorlauftemperatur)) : 55;
@@ -409,7 +411,7 @@ void TFrSanierAssist::cbNedAuswahlChange()
         lblAuswahlHinweis->setText(environment::FormatText(
             environment::TextOrFallback(9940, "\"%s\" ist keine der angebotenen Vorlauftemperaturen (45, 50, 55 oder "
                                               "60 °C); es gilt weiter %s °C."),
-            typed, QString::number(t), {}));
+            withRefusedKeys.isEmpty() ? typed : withRefusedKeys.trimmed(), QString::number(t), {}));
         lblAuswahlHinweis->show();
     }
     if (FPresets)

@@ -1091,7 +1091,7 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
     const TKeyCase cases[] = {{"abc", "", "c", "55", true},  {"60", "60", nullptr, "60", false}, {"5x5", "5", "x", "60", true},
                               {"6x", "6", "x", "60", true},  {"4,5", "4", ",", "60", true},      {"95", "", "9", "60", true},
                               {"58", "5", "8", "60", true},  {"55", "55", nullptr, "55", false}, {"", "", nullptr, "55", true},
-                              {"45", "45", nullptr, "45", false}};
+                              {"45", "45", nullptr, "45", false}, {"65", "6", "5", "45", true}};
     for (const TKeyCase& c : cases) {
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();
@@ -1108,8 +1108,10 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
         EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QString::fromLatin1(c.Shown)) << c.Typed;
         EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, QString::fromLatin1(c.Shown).toDouble()) << c.Typed;
         EXPECT_EQ(hint->isVisible(), c.Refused) << c.Typed;
+        // The page's note names what was typed, not what the box kept of it.
         if (c.Refused) {
-            EXPECT_TRUE(hint->text().contains(QLatin1Char('"') + QString::fromLatin1(c.Kept) + QLatin1Char('"'))) << c.Typed;
+            EXPECT_TRUE(hint->text().startsWith(QLatin1Char('"') + QString::fromLatin1(c.Typed) + QLatin1Char('"')))
+                << c.Typed << ": " << hint->text().toStdString();
         }
         if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && c.Typed == std::string_view("95"))
             Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_target_refused.png")));
