@@ -70,9 +70,9 @@ double PumpHeadAtFlow(const TPumpCurve& curve, double q, bool controlled)
 {
     TPumpCurvePoint lower;
     TPumpCurvePoint upper;
+    bool haveUpper = false;
+    bool haveLower = false;
     if (controlled) {
-        bool haveUpper = false;
-        bool haveLower = false;
         for (const TPumpCurvePoint& p : curve) {
             if (p.Flow >= q) {
                 if (!haveUpper || p.Flow < upper.Flow) {
@@ -88,11 +88,18 @@ double PumpHeadAtFlow(const TPumpCurve& curve, double q, bool controlled)
         for (size_t i = 0; i < curve.size(); ++i)
             if (curve[i].Flow >= q) {
                 upper = curve[i];
-                if (i > 0)
+                haveUpper = true;
+                if (i > 0) {
                     lower = curve[i - 1];
+                    haveLower = true;
+                }
                 break;
             }
     }
+    // At or below the curve's first point the pump gives that point's head: a circulating pump's
+    // head rises towards zero flow, it never falls to nothing there.
+    if (haveUpper && !haveLower)
+        return std::round(upper.Head * 100.0);
     if (upper.Flow == lower.Flow)
         return 0.0;
     for (int k = 1; k <= 100; ++k) {

@@ -26,8 +26,8 @@ TPumpCurve ReadPumpCurve(const QSqlDatabase& db, const TModelVirCircuit& circuit
 // The head at the working flow Q in hundredths of a metre (m x 100, rounded), interpolated in
 // hundredth steps between the two points that bracket Q; 0 when Q lies above every point or the two
 // bracketing flows are equal. A controlled pump's curve may be entered in any order (the nearest
-// points around Q count); a stage curve is walked in entry order and Q below its first point
-// interpolates from flow 0 and head 0.
+// points around Q count); a stage curve is walked in entry order. Q at or below the first point
+// (the one of least flow of a controlled curve) takes that point's head.
 double PumpHeadAtFlow(const TPumpCurve& curve, double q, bool controlled);
 
 // Evaluates the circuit's pump from its curve in the project file: the heads of a stage pump's

@@ -422,6 +422,8 @@ void TFrSanierAssist::ShowTarget(int target)
 void TFrSanierAssist::cbNedAuswahlChange()
 {
     const QString typed = cbNedAuswahl->currentText().trimmed();
+    // A note names what was typed ("65"), not what the box kept of it ("6").
+    const QString withRefusedKeys = environment::TypedWithRefusedKeys(cbNedAuswahl);
     int t = EntryValue(typed);
     const bool offered = (t == 45 || t == 50 || t == 55 || t == 60) && typed == QString::number(t);
     const int stored = FPresets ? static_cast<int>(std::lround(FPresets->Vorlauftemperatur)) : 55;
@@ -438,7 +440,7 @@ void TFrSanierAssist::cbNedAuswahlChange()
         lblAuswahlHinweis->setText(environment::FormatText(
             environment::TextOrFallback(9940, "\"%s\" ist keine der angebotenen Vorlauftemperaturen (45, 50, 55 oder "
                                               "60 °C); es gilt weiter %s °C."),
-            typed, QString::number(t), {}));
+            withRefusedKeys.isEmpty() ? typed : withRefusedKeys.trimmed(), QString::number(t), {}));
         lblAuswahlHinweis->show();
     }
     if (FPresets)
@@ -666,11 +668,17 @@ void TFrSanierAssist::btnUPselectClick()
     PumpFromDialog = choose();
     if (PumpFromDialog) {
         Pump = PumpFromDialog;
-        // Only the variant takes the pump; the building it was made from keeps its own.
+        // Only the variant takes the pump; the building it was made from keeps its own. The pump
+        // goes in with its curve: its data over the curve of the pump before would be evaluated
+        // from points of another pump, or of none of its kind.
         if (FPresets && FPresets->Building && FPresets->Building->Sanierungsalternative)
-            for (calc::TModelVirCore* item : FPresets->Building->Circuits())
-                if (!WritePumpToCircuit(*Pump, *static_cast<calc::TModelVirCircuit*>(item)))
+            for (calc::TModelVirCore* item : FPresets->Building->Circuits()) {
+                auto* circuit = static_cast<calc::TModelVirCircuit*>(item);
+                if (!WritePumpToCircuit(*Pump, *circuit))
                     break; // told; the circuits hold what the file holds
+                if (!WritePumpCurves(*Pump, *circuit))
+                    break; // logged; the circuit keeps its previous curve
+            }
     }
     ShowPump(false);
 }

@@ -136,6 +136,14 @@ public:
 
     static constexpr const char* TellerName = "RefusalTeller";
 
+    /// What was typed with the refused keys ("65" where the field kept "6"), while the field stands
+    /// as they left it; empty otherwise.
+    QString TypedWithRefusedKeys() const
+    {
+        const QLineEdit* line = LineOf(FField);
+        return line && !FTyped.isEmpty() && line->text() == FTypedLeft ? FTyped : QString();
+    }
+
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut)
@@ -146,12 +154,17 @@ public:
         const bool paste = key->matches(QKeySequence::Paste);
         const QString inserted = InsertedText(key);
         FRefused.KeyPressed(key);
-        if (inserted.isEmpty())
-            return false;
+        if (inserted.isEmpty() || paste) {
+            if (!IsModifierKey(key))
+                FTyped.clear(); // a key that types nothing, or a paste, starts the typing afresh
+            if (inserted.isEmpty())
+                return false;
+        }
         // A key typed after a refused one goes with it, a digit silently (the refused key's hint
         // stands); another key the field refuses anyway is told.
         const bool held = !paste && FRefused.Holds(LineOf(FField));
         if (held && inserted.size() == 1 && inserted.at(0).isDigit()) {
+            KeepTyped(inserted);
             QApplication::beep();
             return true;
         }
@@ -227,12 +240,18 @@ public:
                 return true;
             }
             if (held) {
+                KeepTyped(inserted);
                 QApplication::beep(); // the hint of the refused key still stands
                 return true;
             }
+            FTyped.clear();
             return false;
         }
         WithdrawInlineCompletion(FField, edit);
+        if (!paste) {
+            FTyped = held && !FTyped.isEmpty() ? FTyped + inserted : text;
+            FTypedLeft = edit->text();
+        }
         if (decimalBeyond)
             Refuse(FormatText(TextOrFallback(9971, "\"%s\" liegt außerhalb des Bereichs: dieses Feld nimmt Zahlen von %s bis %s auf."),
                               text.trimmed(), ShownLimit(decimal->Lowest), ShownLimit(decimal->Highest)));
@@ -329,6 +348,18 @@ private:
         }
         return text;
     }
+    static bool IsModifierKey(const QKeyEvent* key)
+    {
+        const int code = key->key();
+        return code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt || code == Qt::Key_Meta ||
+               code == Qt::Key_AltGr || code == 0;
+    }
+    // A key that went with a refused one: it belongs to what was typed.
+    void KeepTyped(const QString& inserted)
+    {
+        if (!FTyped.isEmpty())
+            FTyped += inserted;
+    }
     void Refuse(const QString& message)
     {
         QApplication::beep();
@@ -339,6 +370,8 @@ private:
     std::function<std::optional<TDecimalRule>()> FDecimal;
     std::unique_ptr<QRegularExpressionValidator> FSigned, FUnsigned;
     TRefusedKeys FRefused;
+    QString FTyped;     // the typed text with its refused keys
+    QString FTypedLeft; // the field's text as the refused keys left it
 };
 
 // The field a key press typed into: a line edit, or the line edit of an editable list (which gets
@@ -464,6 +497,13 @@ void TellRefusedInput(QWidget* field, const QString& allowed)
     field->installEventFilter(teller);
     if (auto* list = qobject_cast<QComboBox*>(field); list && !list->isEditable())
         list->view()->installEventFilter(teller); // the open list, too
+}
+
+QString TypedWithRefusedKeys(const QWidget* field)
+{
+    const auto* teller =
+        field ? field->findChild<TRefusalTeller*>(QLatin1String(TRefusalTeller::TellerName), Qt::FindDirectChildrenOnly) : nullptr;
+    return teller ? teller->TypedWithRefusedKeys() : QString();
 }
 
 void TellRefusedInput(QWidget* field)

@@ -57,6 +57,10 @@ void TellRefusedInput(QWidget* field);
 /// The same, with Allowed as the hint of a refused text ("%s": that text) where the field's kind
 /// does not say what it takes.
 void TellRefusedInput(QWidget* field, const QString& allowed);
+/// What the user typed into a field that TellRefusedInput guards, with the keys it refused ("65"
+/// where a field that takes 60 kept "6"), while the field still stands as those keys left it; empty
+/// when its last keys were taken, a key that types nothing or a paste followed, or its text changed.
+QString TypedWithRefusedKeys(const QWidget* field);
 /// A field typed with Characters only (a temperature: digits, comma, point, minus): any other typed
 /// or pasted text is refused and told, as TellRefusedInput.
 void AcceptOnlyCharacters(QLineEdit* field, const QString& characters);

@@ -44,18 +44,20 @@ INSTANTIATE_TEST_SUITE_P(
         // k = 50: 4.0 - 0.5 x 0.5 = 3.75 m
         THeadCase{"between two points", Falling, 0.75, false, 375.0},
         THeadCase{"above every point", Falling, 2.0, false, 0.0},
-        // from (0, 0) to (0.5, 4.0): k = 50 gives 2.0 m
-        THeadCase{"below the first point", Falling, 0.25, false, 200.0},
+        // below or at the first point: that point's head, never less towards zero flow
+        THeadCase{"below the first point", Falling, 0.25, false, 400.0},
+        THeadCase{"at zero flow", Falling, 0.0, false, 400.0},
+        THeadCase{"controlled below its least flow", Shuffled, 0.25, true, 400.0},
         // k = 100 reaches the upper point itself
         THeadCase{"exactly at a point", Falling, 1.0, false, 350.0},
         THeadCase{"no points", {}, 0.75, false, 0.0},
         // the same points in another order: a controlled curve takes the nearest ones around Q ...
         THeadCase{"controlled, any order", Shuffled, 0.75, true, 375.0},
-        // ... a stage curve its first point at or above Q (1.5) from (0, 0): k = 50, 1.3 m
-        THeadCase{"stage, entry order", Shuffled, 0.75, false, 130.0},
+        // ... a stage curve is walked in entry order: its first point (1.5) already lies above Q
+        THeadCase{"stage, entry order", Shuffled, 0.75, false, 260.0},
         THeadCase{"controlled above every point", Shuffled, 1.6, true, 0.0},
-        // lower and upper flow equal
-        THeadCase{"equal flows", TPumpCurve{{0.0, 5.0}}, 0.0, false, 0.0},
+        // a curve that starts at flow 0, at flow 0
+        THeadCase{"first point at zero flow", TPumpCurve{{0.0, 5.0}, {1.0, 3.0}}, 0.0, false, 500.0},
         // 0.1 + 0.8 x 34 / 100 = 0.372 is the first step at or above 0.37: 6 - 4 x 0.34 = 4.64 m
         THeadCase{"hundredth steps", TPumpCurve{{0.1, 6.0}, {0.9, 2.0}}, 0.37, true, 464.0}),
     [](const ::testing::TestParamInfo<THeadCase>& info) {

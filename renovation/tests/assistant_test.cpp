@@ -11,6 +11,9 @@
 #include "RaumTabelle.h"
 #include "RenovationRules.h"
 #include "vSanierungAssistent.h"
+#include "PumpStages.h"
+#include "PumpTransfer.h"
+#include "modVirPumpLoader.h"
 
 #include "modSanierung.h"
 #include "modCatalogFamilies.h"
@@ -458,6 +461,45 @@ TEST_F(Assistant, ThePumpPageShowsThePumpTheVariantHasAndNoPumpOfAnEarlierRun)
     EXPECT_EQ(Column(QStringLiteral("select PumpName from CircuitInstallation where UUID = '%1'").arg(copy->GetGuid().ToString()))
                   .toString(),
               QStringLiteral("Alte Pumpe"));
+}
+
+// A catalogue pump chosen on the pump page of a run on a variant goes into the variant's circuits with
+// its curve: the circuit had a controlled pump's curve, and the stage pump is evaluated from its own
+// points, not from none.
+TEST_F(Assistant, APumpChosenForAVariantBringsItsCurve)
+{
+    auto base = environment::OpenJetDatabase(QStringLiteral(VR_PROGRAMMDATEN_DIR "/RUZorov.mdb"), true);
+    ASSERT_TRUE(base);
+    catalog::TModelTIM root;
+    ASSERT_TRUE(catalogdb::LoadPumps(root, base->Database(), QSqlDatabase()));
+    catalog::TModelCatalogPumpDimension* pump =
+        renovation::FindPump(renovation::CandidatePumps(&root), QStringLiteral("Nassläufer 25-4"));
+    ASSERT_NE(pump, nullptr);
+
+    Circuit->HasPump = Circuit->IsPumpControlled = true;
+    ASSERT_TRUE(Circuit->Save(false));
+    Exec(Project->Database(), QStringLiteral("insert into Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2) "
+                                             "values ('%1', -1, 0.0, 0.5, 6.0), ('%1', -1, 3.0, 0.5, 2.0)")
+                                  .arg(Circuit->GetGuid().ToString()));
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    auto* copy = variant->Circuits().Item<calc::TModelVirCircuit>(0);
+
+    Frame->Start(3, variant);
+    ClickTab(Frame->tabUP);
+    renovation::SetPumpChooser([pump] { return pump; });
+    const testsupport::TRestoreOnExit reset([] { renovation::SetPumpChooser({}); });
+    QTest::mouseClick(Frame->btnUPselect, Qt::LeftButton);
+    ASSERT_EQ(copy->PumpName, QStringLiteral("Nassläufer 25-4"));
+    ASSERT_FALSE(copy->IsPumpControlled);
+
+    copy->Volumenstrom = 0.15; // 150 l/h
+    calc::TPumpStageHeads heads{};
+    calc::TPumpStageEvaluator().EvaluatePumpStages(*copy, heads);
+    // The stages' first points (0, 2 / 3 / 4 m) and (0.5, 1.7 / 2.7 / 3.7 m): 30 hundredths of the way.
+    EXPECT_EQ(heads[0], 191.0);
+    EXPECT_EQ(heads[1], 291.0);
+    EXPECT_EQ(heads[2], 391.0);
 }
 
 TEST_F(Assistant, TheHeatPumpPageShowsTheBuildingsHeatLoad)
@@ -1115,7 +1157,7 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
     const TKeyCase cases[] = {{"abc", "", "c", "55", true},  {"60", "60", nullptr, "60", false}, {"5x5", "5", "x", "60", true},
                               {"6x", "6", "x", "60", true},  {"4,5", "4", ",", "60", true},      {"95", "", "9", "60", true},
                               {"58", "5", "8", "60", true},  {"55", "55", nullptr, "55", false}, {"", "", nullptr, "55", true},
-                              {"45", "45", nullptr, "45", false}};
+                              {"45", "45", nullptr, "45", false}, {"65", "6", "5", "45", true}};
     for (const TKeyCase& c : cases) {
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();
@@ -1132,8 +1174,10 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
         EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QString::fromLatin1(c.Shown)) << c.Typed;
         EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, QString::fromLatin1(c.Shown).toDouble()) << c.Typed;
         EXPECT_EQ(hint->isVisible(), c.Refused) << c.Typed;
+        // The page's note names what was typed, not what the box kept of it.
         if (c.Refused) {
-            EXPECT_TRUE(hint->text().contains(QLatin1Char('"') + QString::fromLatin1(c.Kept) + QLatin1Char('"'))) << c.Typed;
+            EXPECT_TRUE(hint->text().startsWith(QLatin1Char('"') + QString::fromLatin1(c.Typed) + QLatin1Char('"')))
+                << c.Typed << ": " << hint->text().toStdString();
         }
         if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && c.Typed == std::string_view("95"))
             Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_target_refused.png")));

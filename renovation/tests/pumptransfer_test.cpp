@@ -5,6 +5,8 @@
 #include "../../hydraulics/tests/HydraulicsTestSupport.h"
 
 #include "PumpTransfer.h"
+#include "PumpStages.h"
+#include "modVirPumpLoader.h"
 
 #include "modTIM.h"
 
@@ -129,6 +131,44 @@ TEST_F(PumpTransfer, UserPumpWithoutCurveKeepsTheRows)
     EXPECT_FALSE(circuit->IsPumpControlled);
     EXPECT_TRUE(renovation::WritePumpCurves(*pump, *circuit));
     EXPECT_EQ(Column(QStringLiteral("select count(*) from Kennlinien where CircuitUUID = '%1'").arg(uuid)).toInt(), 1);
+}
+
+// The shipped catalogue's stage pumps, taken into a circuit, at small flows: the heads of their
+// stages' points, interpolated, and at zero flow the head of the first point.
+TEST_F(PumpTransfer, ShippedPumpsGiveTheirCurvesHeadsAtSmallFlows)
+{
+    auto base = environment::OpenJetDatabase(QStringLiteral(VR_PROGRAMMDATEN_DIR "/RUZorov.mdb"), true);
+    ASSERT_TRUE(base);
+    TModelTIM shipped;
+    ASSERT_TRUE(catalogdb::LoadPumps(shipped, base->Database(), QSqlDatabase()));
+    struct TCase {
+        const char* Pump;
+        double Flow; // m3/h
+        double Heads[3]; // m x 100
+    };
+    // Points from flow 0 in steps of 0.5 m3/h; 25-4: 2.0/3.0/4.0 m, then 1.7/2.7/3.7 m; 25-6:
+    // 3.0/4.5/6.0, then 2.6/4.1/5.6; 32-8: 4.0/6.0/8.0, then 3.7/5.7/7.7.
+    const TCase cases[] = {
+        {"Nassläufer 25-4", 0.0, {200, 300, 400}},  {"Nassläufer 25-4", 0.05, {197, 297, 397}},
+        {"Nassläufer 25-4", 0.15, {191, 291, 391}}, {"Nassläufer 25-4", 1.2, {92, 192, 292}},
+        {"Nassläufer 25-6", 0.0, {300, 450, 600}},  {"Nassläufer 25-6", 0.15, {288, 438, 588}},
+        {"Nassläufer 32-8", 0.0, {400, 600, 800}},  {"Nassläufer 32-8", 0.15, {391, 591, 791}},
+    };
+    const QList<TModelCatalogPumpDimension*> candidates = renovation::CandidatePumps(&shipped);
+    for (const TCase& c : cases) {
+        TModelCatalogPumpDimension* pump = renovation::FindPump(candidates, QString::fromUtf8(c.Pump));
+        ASSERT_NE(pump, nullptr) << c.Pump;
+        calc::TModelVirCircuit* circuit = AddCircuit();
+        ASSERT_TRUE(renovation::WritePumpToCircuit(*pump, *circuit));
+        ASSERT_TRUE(renovation::WritePumpCurves(*pump, *circuit));
+        ASSERT_FALSE(circuit->IsPumpControlled);
+        ASSERT_EQ(circuit->CountSteps, 3);
+        circuit->Volumenstrom = c.Flow;
+        calc::TPumpStageHeads heads{};
+        calc::TPumpStageEvaluator().EvaluatePumpStages(*circuit, heads);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(heads[size_t(s)], c.Heads[s]) << c.Pump << " at " << c.Flow << " m3/h, stage " << s + 1;
+    }
 }
 
 } // namespace

@@ -205,10 +205,13 @@ TEST(FieldHint, AnyRefusedKeyTakesTheKeysTypedAfterItWithIt)
         const QLabel* hint = ShownFieldHint(field);
         ASSERT_NE(hint, nullptr) << c.Kind << ' ' << c.Typed;
         EXPECT_TRUE(hint->text().startsWith(QString::fromUtf8(c.Hint))) << c.Typed << ": " << hint->text().toStdString();
+        // What was typed, refused keys and all, for a note on leaving the field.
+        EXPECT_EQ(TypedWithRefusedKeys(field), QString::fromLatin1(c.Typed)) << c.Kind << ' ' << c.Typed;
         // A selection made anew ends the refusal: digits type again.
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QStringLiteral("60"));
         EXPECT_EQ(line->text(), QStringLiteral("60")) << c.Kind << ' ' << c.Typed;
+        EXPECT_EQ(TypedWithRefusedKeys(field), QString()) << c.Kind << ' ' << c.Typed << ": taken keys are no refused ones";
     }
 }
 
