@@ -7,7 +7,6 @@
 #include "ChartView.h"
 #include "FieldHint.h"
 #include "NumEdit.h"
-#include "TabRow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -182,9 +181,10 @@ void TFrSanierAssist::BuildPages()
     auto* layout = new QVBoxLayout(this);
     PageContrSan = new QTabWidget(this);
     PageContrSan->setObjectName(QStringLiteral("PageContrSan"));
-    // Beside the tree the six captions need more than the page's width: every tab stays in sight,
-    // its caption shortened as little as the row needs and whole in its tooltip.
-    controls::FitTabCaptions(*PageContrSan->tabBar());
+    // Beside the tree the six captions need more than the page's width: they stay whole ("Dämmungsass…"
+    // names nothing), and the row's arrows (or the arrow keys) bring the tabs out of sight.
+    PageContrSan->setElideMode(Qt::ElideNone);
+    PageContrSan->setUsesScrollButtons(true);
     layout->addWidget(PageContrSan, 1);
 
     FAllPages = {BuildInsulationPage(), BuildHeatPumpPage(), BuildPumpPage(),
@@ -565,6 +565,8 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     cbNedAuswahl->setInsertPolicy(QComboBox::NoInsert); // it offers its four values only
     cbNedAuswahl->addItems({QStringLiteral("45"), QStringLiteral("50"), QStringLiteral("55"), QStringLiteral("60")});
     cbNedAuswahl->setFixedWidth(80);
+    // No completion: "4" left by Tab would become 45 unseen; a text that is no entry is refused and told.
+    cbNedAuswahl->setCompleter(nullptr);
     row->addWidget(cbNedAuswahl);
     row->addWidget(Label(QStringLiteral("°C"), "lblAuswahlEinh", page));
     lblAuswahlHinweis = Label(QString(), "lblAuswahlHinweis", page);
