@@ -1462,14 +1462,17 @@ namespace {
 // each caption stays whole ("Dämmungsass…" names nothing), and Right brings each tab into sight.
 TEST_F(Assistant, TheTabCaptionsStayWholeInANarrowRow)
 {
-    Frame->Start(2, Building);
-    Frame->resize(740, 560);
+    calc::TModelVirBuilding* variant = MakeVariant();
+    ASSERT_NE(variant, nullptr);
+    Frame->Start(1, variant); // the variant's "Sanierungsvorgaben" page
+    Frame->resize(600, 560);
     QApplication::processEvents();
     QTabBar* bar = Frame->PageContrSan->tabBar();
+    const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
     int captions = 0;
     for (int i = 0; i < bar->count(); ++i)
-        captions += bar->isTabVisible(i) ? bar->fontMetrics().horizontalAdvance(bar->tabText(i)) : 0;
-    ASSERT_GT(captions, bar->width() - 150) << "the case needs a row its captions nearly or wholly fill";
+        captions += bar->isTabVisible(i) ? bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + padding : 0;
+    ASSERT_GT(captions, Frame->PageContrSan->width()) << "the case needs a row narrower than its tabs";
     bar->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < bar->count(); ++i) {
         if (!bar->isTabVisible(i))
@@ -1477,9 +1480,10 @@ TEST_F(Assistant, TheTabCaptionsStayWholeInANarrowRow)
         Frame->PageContrSan->setCurrentIndex(i);
         QApplication::processEvents();
         const QString text = bar->tabText(i);
-        const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(text) + padding) << text.toStdString() << " shortened";
         EXPECT_TRUE(bar->rect().intersects(bar->tabRect(i))) << text.toStdString() << " out of sight";
+        if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && i == 0)
+            Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_tab_row.png")));
     }
 }
 
