@@ -121,7 +121,7 @@ void ShowEditorFocus(QWidget* widget)
     if (!edit || edit->property(CellEditorMarkProperty).toBool())
         return;
     QAbstractItemView* view = ItemViewOf(edit);
-    if (!view || !view->viewport()->isAncestorOf(edit))
+    if (!view || edit->parentWidget() != view->viewport()) // a list's own text field draws its frame
         return;
     edit->setProperty(CellEditorMarkProperty, true);
     const QPalette& palette = view->palette();

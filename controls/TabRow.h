@@ -3,6 +3,7 @@
 // Showing and hiding a tab of a QTabWidget so that its row is laid out right when it is next seen.
 
 class QTabWidget;
+class QTabBar;
 
 namespace controls {
 
@@ -11,5 +12,10 @@ namespace controls {
 /// nothing included: such a call after a real change left a gap where a hidden tab had been, or a
 /// shown tab without its place. So the bar is asked only for a change.
 void SetTabShown(QTabWidget& tabs, int index, bool shown);
+
+/// Keeps every tab of the bar in sight: a row wider than the bar shortens its captions rather than
+/// hide tabs behind scroll arrows, and each shortened tab's tooltip holds its caption (before a
+/// tooltip of its own).
+void FitTabCaptions(QTabBar& bar);
 
 } // namespace controls

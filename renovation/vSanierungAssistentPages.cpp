@@ -7,6 +7,7 @@
 #include "ChartView.h"
 #include "FieldHint.h"
 #include "NumEdit.h"
+#include "TabRow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -181,10 +182,9 @@ void TFrSanierAssist::BuildPages()
     auto* layout = new QVBoxLayout(this);
     PageContrSan = new QTabWidget(this);
     PageContrSan->setObjectName(QStringLiteral("PageContrSan"));
-    // Beside the tree the six captions need more than the page's width: they stay whole ("Dämmungsass…"
-    // names nothing), and the row's arrows (or the arrow keys) bring the tabs out of sight.
-    PageContrSan->setElideMode(Qt::ElideNone);
-    PageContrSan->setUsesScrollButtons(true);
+    // Beside the tree the six captions need more than the page's width: every tab stays in sight,
+    // its caption shortened as little as the row needs and whole in its tooltip.
+    controls::FitTabCaptions(*PageContrSan->tabBar());
     layout->addWidget(PageContrSan, 1);
 
     FAllPages = {BuildInsulationPage(), BuildHeatPumpPage(), BuildPumpPage(),

@@ -41,7 +41,6 @@
 #include <QSet>
 #include <QStackedBarSeries>
 #include <QSqlQuery>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -1452,39 +1451,6 @@ TEST_F(Assistant, ARefusedPresetWriteLeavesEveryFieldShowingWhatIsStored)
     ASSERT_TRUE(refuse.exec(QStringLiteral("PRAGMA query_only = 0")));
     QTest::mouseClick(Find<QCheckBox>("cbHoehe"), Qt::LeftButton, {}, QPoint(8, Find<QCheckBox>("cbHoehe")->height() / 2));
     EXPECT_EQ(stored("IsHoehe").toBool(), Find<QCheckBox>("cbHoehe")->isChecked()) << "writes again once allowed";
-}
-
-} // namespace
-
-namespace {
-
-// Beside the tree on a screen of 1024 px the assistant's tab row is narrower than its captions:
-// each caption stays whole ("Dämmungsass…" names nothing), and Right brings each tab into sight.
-TEST_F(Assistant, TheTabCaptionsStayWholeInANarrowRow)
-{
-    calc::TModelVirBuilding* variant = MakeVariant();
-    ASSERT_NE(variant, nullptr);
-    Frame->Start(1, variant); // the variant's "Sanierungsvorgaben" page
-    Frame->resize(600, 560);
-    QApplication::processEvents();
-    QTabBar* bar = Frame->PageContrSan->tabBar();
-    const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
-    int captions = 0;
-    for (int i = 0; i < bar->count(); ++i)
-        captions += bar->isTabVisible(i) ? bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + padding : 0;
-    ASSERT_GT(captions, Frame->PageContrSan->width()) << "the case needs a row narrower than its tabs";
-    bar->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < bar->count(); ++i) {
-        if (!bar->isTabVisible(i))
-            continue;
-        Frame->PageContrSan->setCurrentIndex(i);
-        QApplication::processEvents();
-        const QString text = bar->tabText(i);
-        EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(text) + padding) << text.toStdString() << " shortened";
-        EXPECT_TRUE(bar->rect().intersects(bar->tabRect(i))) << text.toStdString() << " out of sight";
-        if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && i == 0)
-            Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_tab_row.png")));
-    }
 }
 
 } // namespace
