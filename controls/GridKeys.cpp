@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -112,6 +113,22 @@ bool TellCellTakesNoInput(QWidget* widget, const QKeyEvent& event)
     return true;
 }
 
+// A cell editor draws no frame, and an empty one on a white cell shows only a blinking caret: a
+// frame in the selection's colour round a fill in its tint shows where the typing goes, empty or not.
+void ShowEditorFocus(QWidget* widget)
+{
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (!edit || edit->property(CellEditorMarkProperty).toBool())
+        return;
+    QAbstractItemView* view = ItemViewOf(edit);
+    if (!view || edit->parentWidget() != view->viewport()) // a list's own text field draws its frame
+        return;
+    edit->setProperty(CellEditorMarkProperty, true);
+    const QPalette& palette = view->palette();
+    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid %1; background: %2; padding: 0px; }")
+                            .arg(palette.color(QPalette::Active, QPalette::Highlight).name(), CellEditorFill(palette).name()));
+}
+
 class TItemViewLeaveKeys : public QObject {
 public:
     using QObject::QObject;
@@ -120,6 +137,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn && watched->isWidgetType())
+            ShowEditorFocus(static_cast<QWidget*>(watched));
         if (!FSending && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (type == QEvent::KeyPress && TabAmongInputCells(widget, *static_cast<QKeyEvent*>(event)))
@@ -234,6 +253,14 @@ protected:
 };
 
 } // namespace
+
+QColor CellEditorFill(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor tint = palette.color(QPalette::Active, QPalette::Highlight);
+    const auto mix = [](int a, int b) { return (3 * a + b) / 4; };
+    return QColor(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
+}
 
 QString ReadOnlyCellHint(const QString& column)
 {

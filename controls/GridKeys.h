@@ -6,6 +6,7 @@
 // looks like none), also from an open editor, whose text is handed in first; past the last of them
 // they leave the grid as from any field, so that a grid of values only is one stop. The arrow keys
 // keep moving over every cell; drop-down lists (combo boxes, pick lists) are left alone.
+// A cell editor that takes the focus shows it by a frame and a tinted fill (it draws no frame of its own).
 // Shift+F10 and the menu key open a view's menu at its current item, also from a cell editor.
 // Ctrl+PageDown and Ctrl+PageUp turn the tabs around a view (after an open editor handed in its
 // text), as they do from any other control; the view does not page with them.
@@ -13,6 +14,8 @@
 #include <functional>
 
 class QAbstractItemView;
+class QColor;
+class QPalette;
 class QModelIndex;
 class QTableView;
 class QKeyEvent;
@@ -45,6 +48,13 @@ QModelIndex NextInputCell(const QTableView& grid, const QModelIndex& from, bool 
 
 /// Whether a grid's cell takes input as the grid sees it: it opens an editor or toggles a tick.
 bool CellTakesInput(const QTableView& grid, const QModelIndex& cell);
+
+/// The fill of a cell editor that has the focus (Palette's base, tinted with its selection colour),
+/// inside a frame in the selection colour, so that an empty editor shows where the typing goes.
+QColor CellEditorFill(const QPalette& palette);
+
+/// The property (bool) of a cell editor that shows the fill already.
+inline constexpr const char* CellEditorMarkProperty = "cellEditorFill";
 
 /// The hint for a key typed on a cell that is calculated or only shown, naming its column.
 QString ReadOnlyCellHint(const QString& column);

@@ -52,10 +52,10 @@ QString TooManyPlacesMessage(const QString& text, int integers, int decimals)
 }
 
 // What the user is told of a pasted text that is no number: it cannot be put in here.
-QString PastedNoNumberMessage(const QString& text)
+QString PastedNoNumberMessage(const QString& text, int integers, int decimals)
 {
     if (environment::GroupSeparatorTyped(text))
-        return environment::GroupSeparatorMessage(text);
+        return decimals > 0 ? environment::GroupSeparatorMessage(text) : TooManyPlacesMessage(text.trimmed(), integers, decimals);
     return environment::FormatText(
         environment::TextOrFallback(9858, "\"%s\" ist keine Zahl und kann hier nicht eingefügt werden."),
         text.trimmed(), {}, {});
@@ -398,7 +398,9 @@ TNumKeyResult TNumEditModel::FilterChar(QChar c, TEditState& s, bool readOnly) c
         // would join on ("12,5" would become 125).
         reject(TooManyPlacesMessage(typed, FIntegers, FDecimals));
     } else if (c == ThousandSeparator()) {
-        reject(environment::GroupSeparatorMessage(typed));
+        // Where the field takes whole numbers only, a hint about the decimal comma would send the
+        // user to a key it refuses as well.
+        reject(FDecimals > 0 ? environment::GroupSeparatorMessage(typed) : TooManyPlacesMessage(typed, FIntegers, FDecimals));
     } else {
         // Control characters (those of the clipboard keys) only beep; what the user typed is told.
         reject(c.isPrint() ? NotADigitMessage(c, FDecimals > 0, FAllowNegative) : QString());
@@ -414,7 +416,7 @@ QString TNumEditModel::InsertText(const QString& text, TEditState& state) const
     if (typed.isEmpty())
         return {};
     if (!environment::TypedNumber(typed))
-        return PastedNoNumberMessage(typed);
+        return PastedNoNumberMessage(typed, FIntegers, FDecimals);
     // The characters are typed one by one on a copy, each with the value its text has so far.
     TNumEditModel typing = *this;
     typing.OnTextChanged = nullptr;

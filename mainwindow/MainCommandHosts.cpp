@@ -207,6 +207,14 @@ void TVireltoMainForm::EditProjectName()
 void TVireltoMainForm::ShowProjectWorkArea()
 {
     ShowWorkArea();
+    // A project opened or made: the keys go to the tree at its selected node, not to what the emptied
+    // pages passed the focus on to (a logo, where Enter opens a web page). A name being typed in the
+    // tree keeps it.
+    if (FTree) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !FTree->isAncestorOf(focus))
+            FTree->TreeView1()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TVireltoMainForm::ShowStartFrame()

@@ -173,8 +173,9 @@ IMainPage* TVireltoMainForm::CreatePage(TPageSlot slot)
         return nullptr;
     if (QScrollArea* area = EnsureSlotArea(slot))
         area->setWidget(page->Widget());
-    // A page's buttons in the window's bottom row follow the logos there, as "zurück" and "weiter" do.
-    QWidget* previous = FLogos.empty() ? nullptr : FLogos.back();
+    // A page's buttons in the window's bottom row close the page, before "zurück", "weiter" and the
+    // logos: the page's own controls come before the window's.
+    QWidget* previous = btnPrevious ? btnPrevious->previousInFocusChain() : nullptr;
     for (QWidget* button : previous ? page->BottomRowButtons() : QList<QWidget*>()) {
         QWidget::setTabOrder(previous, button);
         previous = button;
@@ -191,12 +192,16 @@ void TVireltoMainForm::EnsureTree()
     FTreeDue = false;
     FTree = new TTFraTreeView1(*this, FImages, FPanelTreeView);
     FPanelTreeView->layout()->addWidget(FTree);
-    // Tab goes as the window stands: the tree, the tabs above the page, the page, then the logos
-    // below the tree, "zurück" and "weiter". The pages are made later and join the focus chain at
-    // its end, so the logos, the buttons, the tree and the tabs open it, in the order of the round.
-    QWidget* previous = FLogos.back();
-    for (QWidget* next : {static_cast<QWidget*>(btnPrevious), static_cast<QWidget*>(btnNext),
-                          static_cast<QWidget*>(FTree->TreeView1()), static_cast<QWidget*>(FPageControl->TabBar())}) {
+    // Tab goes as the window stands: the tree, the tabs above the page, the page with the buttons of
+    // its own in the bottom row, "zurück" and "weiter", then the logos below the tree, which close
+    // the round. The pages are made later and join the focus chain at its end, so the buttons, the
+    // logos, the tree and the tabs open it, in the order of the round.
+    QWidget* previous = btnPrevious;
+    QList<QWidget*> round{btnNext};
+    for (QWidget* logo : FLogos)
+        round << logo;
+    round << FTree->TreeView1() << FPageControl->TabBar();
+    for (QWidget* next : round) {
         QWidget::setTabOrder(previous, next);
         previous = next;
     }

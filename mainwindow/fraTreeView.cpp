@@ -68,6 +68,18 @@ public:
         return editor;
     }
 
+    // A name opens at its start, all of it selected (typing replaces it): the end of a long name
+    // alone ("nmer mit offener Küche") does not tell which object it is.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* line = qobject_cast<QLineEdit*>(watched); line && line->selectedText() == line->text()) {
+                const int length = static_cast<int>(line->text().size());
+                line->setSelection(length, -length);
+            }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
     // The view fills the editor again whenever its node changes (a new state icon): a name the user
     // has begun to type stays as typed.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override

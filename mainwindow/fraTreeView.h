@@ -324,6 +324,8 @@ private:
     // Opens the nodes of a built tree as the tree expand level (1 or 2) asks.
     void ExpandAsBuilt(int level);
     void DeleteNode(QTreeWidgetItem* node);
+    /// The focus on the tree, at its selected node (after a delete took away what had it).
+    void FocusSelectedNode();
     void BuildPopupTree();
     // Shows the popup menu for the node at the point (of the tree's viewport) and runs its choice.
     void ShowPopupTree(const QPoint& viewportPoint);

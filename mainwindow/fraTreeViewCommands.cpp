@@ -467,6 +467,7 @@ void TTFraTreeView1::DeleteAffected(QObject* sender)
         if (RenovationFlag || environment::ConfirmDeletion(question, caption, QString(), unused)) {
             DeleteNode(object, node);
             ObjectsDeletedFlag = true;
+            FocusSelectedNode();
         }
         return;
     }
@@ -478,6 +479,16 @@ void TTFraTreeView1::DeleteAffected(QObject* sender)
     if (circuitOrRoom)
         ObjectsDeletedFlag = true;
     DeleteNode(object, node);
+    FocusSelectedNode();
+}
+
+void TTFraTreeView1::FocusSelectedNode()
+{
+    // The page of what was deleted went with it, and the focus with it to wherever the window put it,
+    // unseen; the keys go on in the tree, at the node that is selected now.
+    if (!FTree->currentItem() && FTree->topLevelItemCount() > 0)
+        FTree->setCurrentItem(FTree->topLevelItem(0));
+    FTree->setFocus(Qt::OtherFocusReason);
 }
 
 void TTFraTreeView1::DeleteBuildingOfNode(TTreeNode* node)
@@ -496,6 +507,7 @@ void TTFraTreeView1::DeleteBuildingOfNode(TTreeNode* node)
     }
     DeleteNode(TNodeObject{building, nullptr}, FindNode(building));
     ObjectsDeletedFlag = true;
+    FocusSelectedNode();
 }
 
 // --- copy, cut and paste ----------------------------------------------------------------------------

@@ -304,7 +304,8 @@ QStringList RoomsWithoutElements(const calc::TModelVirBuilding& building)
     for (calc::TModelVirCore* c : building.Circuits())
         for (calc::TModelVirCore* o : static_cast<calc::TModelVirCircuit*>(c)->Rooms()) {
             auto* room = static_cast<calc::TModelVirRoom*>(o);
-            if (!room->Beheizt)
+            // A heat load typed by hand needs no elements: such a room is no room without a load.
+            if (!room->Beheizt || room->ManuelleEingabeHL)
                 continue;
             try {
                 if (calc::StoredElementCount(building.Project->Database(), building.Number, room->Number) == 0)

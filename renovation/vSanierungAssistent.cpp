@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <vector>
 
 namespace renovation {
 
@@ -51,6 +52,51 @@ const char* const DefaultPumpName = "Wilo Stratos ECO 25/1-5 BMS";
 
 // The room overview's columns fit their contents up to this width.
 constexpr int OverviewColumnMaxWidth = 220;
+
+// Each column of the overview as wide as its contents up to the limit, so that a long name cannot
+// push the others off the page; the width the table has left over then goes to the columns cut
+// short, so that a name is elided only where the table has no room for it.
+void FitOverviewColumns(QTableView& table)
+{
+    const QAbstractItemModel* model = table.model();
+    if (!model)
+        return;
+    const int columns = model->columnCount();
+    std::vector<int> wanted(static_cast<std::size_t>(columns), 0), widths(wanted);
+    int free = table.viewport()->width();
+    table.resizeColumnsToContents();
+    for (int c = 0; c < columns; ++c) {
+        if (table.isColumnHidden(c))
+            continue;
+        const auto i = static_cast<std::size_t>(c);
+        wanted[i] = table.columnWidth(c);
+        widths[i] = std::min(wanted[i], OverviewColumnMaxWidth);
+        free -= widths[i];
+    }
+    for (std::size_t i = 0; i < widths.size() && free > 0; ++i) {
+        const int more = std::min(free, wanted[i] - widths[i]);
+        widths[i] += more;
+        free -= more;
+    }
+    for (int c = 0; c < columns; ++c)
+        if (!table.isColumnHidden(c))
+            table.setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+// Fits the overview's columns again whenever its table changes its width.
+class TOverviewFit : public QObject {
+public:
+    explicit TOverviewFit(QTableView& table) : QObject(&table), FTable(table) { table.viewport()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FTable.viewport() && event->type() == QEvent::Resize)
+            FitOverviewColumns(FTable);
+        return false;
+    }
+
+private:
+    QTableView& FTable;
+};
 
 } // namespace
 
@@ -421,11 +467,12 @@ void TFrSanierAssist::LoadPresetsIntoPages(calc::TModelVirProject* project, calc
     lblOhneBauteile->setText(withoutElements);
     lblOhneBauteile->setVisible(!withoutElements.isEmpty());
     cGRaumTabelle->setModel(FRoomSource.get());
-    cGRaumTabelle->resizeColumnsToContents();
     // A long name is elided (its tooltip holds it whole) rather than pushing the other columns away.
-    for (int column = 0; column < FRoomSource->columnCount(QModelIndex()); ++column)
-        if (cGRaumTabelle->columnWidth(column) > OverviewColumnMaxWidth)
-            cGRaumTabelle->setColumnWidth(column, OverviewColumnMaxWidth);
+    if (!cGRaumTabelle->property("fitsColumns").toBool()) {
+        cGRaumTabelle->setProperty("fitsColumns", true);
+        new TOverviewFit(*cGRaumTabelle);
+    }
+    FitOverviewColumns(*cGRaumTabelle);
     ApplySpreadBox();
 }
 

@@ -565,6 +565,8 @@ QWidget* TFrSanierAssist::BuildSupplyPage()
     cbNedAuswahl->setInsertPolicy(QComboBox::NoInsert); // it offers its four values only
     cbNedAuswahl->addItems({QStringLiteral("45"), QStringLiteral("50"), QStringLiteral("55"), QStringLiteral("60")});
     cbNedAuswahl->setFixedWidth(80);
+    // No completion: "4" left by Tab would become 45 unseen; a text that is no entry is refused and told.
+    cbNedAuswahl->setCompleter(nullptr);
     row->addWidget(cbNedAuswahl);
     row->addWidget(Label(QStringLiteral("°C"), "lblAuswahlEinh", page));
     lblAuswahlHinweis = Label(QString(), "lblAuswahlHinweis", page);

@@ -183,14 +183,22 @@ protected:
 
     // The order of the stops as the screen shows them: a stop after another stands lower, or in
     // the same row further right, or (a new column) above it but wholly right of it.
+    // The window's logos below the tree close the round, after the page and the buttons of the bottom
+    // row: the step back left into them is the round's end, not a jump back.
     void CheckOrder(const QList<QWidget*>& stops, const QString& where)
     {
         const int tolerance = 6;
+        qsizetype logosFrom = stops.size();
+        while (logosFrom > 1 && stops[logosFrom - 1]->objectName().startsWith(QStringLiteral("imgLogo")))
+            --logosFrom;
         for (qsizetype i = 1; i < stops.size(); ++i) {
+            if (stops[i]->objectName().startsWith(QStringLiteral("imgLogo")) && i < logosFrom)
+                Faults << where + QStringLiteral(": the logo ") + Name(stops[i]) + QStringLiteral(" comes before ") + Name(stops[logosFrom - 1]) +
+                              QStringLiteral(", not after the page's own controls and buttons");
             const QRect a = OnScreen(stops[i - 1]);
             const QRect b = OnScreen(stops[i]);
             // One holds the other (a grid in its tab page): nothing to compare.
-            if (a.contains(b) || b.contains(a))
+            if (a.contains(b) || b.contains(a) || i == logosFrom)
                 continue;
             const bool sameRow = std::abs(a.center().y() - b.center().y()) <= std::max(tolerance, std::min(a.height(), b.height()) / 2);
             bool fault = false;

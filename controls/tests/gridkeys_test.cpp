@@ -298,3 +298,46 @@ TEST(GridKeys, TypingOnACellThatTakesNoInputIsTold)
 }
 
 } // namespace
+
+namespace {
+
+// How many of Widget's pixels (offscreen, as the user sees them) have the colour Colour.
+int PixelsOf(QWidget* widget, const QColor& colour)
+{
+    const QImage image = widget->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y).rgb() == colour.rgb();
+    return n;
+}
+
+// A cell editor that takes the focus shows it, empty or not: framed in the selection's colour and
+// filled in its tint, never as white as the cells around it with nothing but a caret. The tint stays
+// off the grid's own cells.
+TEST(GridKeys, AnEmptyCellEditorShowsItHasTheFocus)
+{
+    auto* table = new QTableWidget(1, 2);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("4,2")));
+    table->setItem(0, 1, new QTableWidgetItem(QString()));
+    TWindow w(table);
+    for (const QString& text : {QString(), QStringLiteral("4,2")}) {
+        table->setFocus();
+        table->setCurrentCell(0, text.isEmpty() ? 1 : 0);
+        QTest::keyClick(table, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && table->isAncestorOf(editor));
+        EXPECT_EQ(editor->text(), text);
+        const QColor white = table->palette().color(QPalette::Base);
+        const int area = editor->width() * editor->height();
+        EXPECT_LT(PixelsOf(editor, white), area / 10) << "an editor as plain as its cell";
+        EXPECT_GT(PixelsOf(editor, controls::CellEditorFill(table->palette())), area / 3);
+        // Framed in the selection's colour, which stands out from the white cells around it.
+        const QColor frame = table->palette().color(QPalette::Active, QPalette::Highlight);
+        EXPECT_GE(PixelsOf(editor, frame), 2 * (editor->width() + editor->height()));
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    EXPECT_EQ(PixelsOf(table->viewport(), controls::CellEditorFill(table->palette())), 0);
+}
+
+} // namespace

@@ -445,7 +445,9 @@ TEST(NumEdit, PastedTextPassesTheFilterOrIsRefused)
         double Value;    // after the paste over the whole text
         bool Refused;
         const char* Message; // part of the message
+        int Decimals = 2;
     } cases[] = {
+        {"2.500", 5, true, "nur ganze Zahlen", 0}, // not sent to a decimal comma the field refuses
         {"12,5", 12.5, false, ""},
         {" 7 ", 7, false, ""},
         {"98765,4321", 5, true, "höchstens 3 Stellen"},
@@ -460,7 +462,7 @@ TEST(NumEdit, PastedTextPassesTheFilterOrIsRefused)
         TTwoFields f;
         ASSERT_TRUE(f.Active);
         f.First->SetIntegers(3);
-        f.First->SetDecimals(2);
+        f.First->SetDecimals(c.Decimals);
         f.First->SetAllowNegative(false);
         f.First->SetValue(5);
         f.First->setFocus(Qt::OtherFocusReason);
@@ -570,7 +572,10 @@ TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNo
         {"12,5", 0, 12, "\"12,\" passt nicht in dieses Feld: es nimmt nur ganze Zahlen mit höchstens 3 Stellen auf."},
         {"35,55", 0, 35, "nur ganze Zahlen"},
         {"1.5", 2, 1, "\"1.\" ist keine gültige Zahl"},
-        {"2.500", 0, 2, "Tausenderpunkte"},
+        // A whole-number field's hint for a point or comma names whole numbers, never the decimal
+        // comma it refuses as well.
+        {"2.500", 0, 2, "\"2.\" passt nicht in dieses Feld: es nimmt nur ganze Zahlen"},
+        {"12,5.3", 0, 12, "\"12.\" passt nicht in dieses Feld: es nimmt nur ganze Zahlen"},
         {"1,21,4", 3, 1.21, "schon ein Komma"}, // a second comma: the 4 once joined on as 1,214
     };
     for (const auto& c : cases) {
@@ -587,6 +592,9 @@ TEST(NumEdit, ASeparatorTheFieldCannotTakeIsShownRefusedAndTheDigitsAfterItAreNo
         ASSERT_NE(hint, nullptr) << c.Typed;
         EXPECT_TRUE(hint->isVisible()) << c.Typed;
         EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.Hint))) << hint->text().toStdString();
+        if (c.Decimals == 0) {
+            EXPECT_FALSE(hint->text().contains(QStringLiteral("Komma"))) << hint->text().toStdString();
+        }
         EXPECT_TRUE(dialogs.Requests.isEmpty()) << c.Typed; // typing goes on without a dialog
 
         // The next key other than a digit ends the refusal: digits are typed again, and the hint

@@ -120,21 +120,37 @@ TEST_F(MainFiles, NewProjectOpensTheRootForItsNameOnceRenamingIsBound)
 }
 
 // A project opened from the start page: the keys go to the tree with its project node, not to the
-// first field of the project page (Down there changed the salutation unseen).
+// first field of the project page (Down there changed the salutation unseen). So also for a project
+// opened over another one or the example house, not to the logo the emptied pages passed the focus to
+// (Enter there opens a web page).
 TEST_F(MainFiles, AProjectOpenedFromTheStartPageGivesTheKeysToTheTree)
 {
     const QString file = MakeProjectFile(QStringLiteral("Offen"), {{1}});
+    const QString other = MakeProjectFile(QStringLiteral("Anderes"), {{1, 1}});
     StartForm();
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    FileDialogs.Answers << file;
-    Form->Command(QStringLiteral("FileOpen1"))->trigger(); // as Ctrl+O does
-    ASSERT_NE(calc::CurrentProject(), nullptr);
-    QApplication::processEvents();
     QTreeWidget* tree = Form->TreeFrame()->TreeView1();
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    EXPECT_TRUE(focus == tree || tree->isAncestorOf(focus)) << "the focus is on " << focus->objectName().toStdString();
+    const struct {
+        const char* Name;
+        const char* Command;
+        QString Answer; // the file chosen, none for the example house
+    } cases[] = {{"start page", "FileOpen1", file}, {"over a project", "FileOpen1", other}, {"example house", "mbExample", {}}};
+    for (const auto& c : cases) {
+        if (calc::CurrentProject())
+            Form->MainPageControl()->TabBar()->setFocus(Qt::OtherFocusReason); // as on a page
+        if (!c.Answer.isEmpty())
+            FileDialogs.Answers << c.Answer;
+        Form->Command(QString::fromLatin1(c.Command))->trigger(); // as Ctrl+O or its access keys do
+        ASSERT_NE(calc::CurrentProject(), nullptr) << c.Name;
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << c.Name;
+        EXPECT_TRUE(focus == tree || tree->isAncestorOf(focus)) << c.Name << ": the focus is on " << focus->objectName().toStdString();
+        ASSERT_NE(tree->currentItem(), nullptr) << c.Name;
+        EXPECT_EQ(tree->currentItem(), Form->TreeFrame()->RootNode()) << c.Name;
+    }
+    EXPECT_TRUE(calc::CurrentProject()->GetFileName().endsWith(QStringLiteral("Beispielhaus.virelto")));
 }
 
 TEST_F(MainFiles, CancelledNewKeepsTheOpenProject)

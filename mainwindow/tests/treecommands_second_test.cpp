@@ -17,7 +17,10 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace mainwindow;
 using maintest::Child;
@@ -209,7 +212,73 @@ TEST_F(TreeCommandsSecond, DeletingTheLastRadiatorGroupLeavesAnEmptyGroup)
     EXPECT_EQ(Count(Db(), QStringLiteral("select count(*) from Heizkoerper")), 0);
 }
 
+// After a delete the keys go on in the tree, at the node selected in place of the one that went, not
+// to what the window passed the focus on to when the deleted object's page went.
+TEST_F(TreeCommandsSecond, AfterADeleteTheFocusIsOnTheTreeAtTheNewlySelectedNode)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Fokus"), {{1, 1}, {1}});
+    StartForm();
+    Form->OpenProject(file);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QNWriteInteger(QStringLiteral("Loeschen"), QStringLiteral("Del_Box_Show"), 0);
+    QTreeWidget* tree = Tree()->TreeView1();
+    const struct {
+        const char* What;
+        std::function<QTreeWidgetItem*()> Node;
+        bool Asked;
+    } cases[] = {
+        {"radiator", [this] { return Child(Room(0, 1), 1); }, false},
+        {"room", [this] { return Room(0, 1); }, false},
+        {"circuit", [this] { return Circuit(1); }, false},
+        {"building", [this] { return Building(); }, true},
+    };
+    for (const auto& c : cases) {
+        QTreeWidgetItem* node = c.Node();
+        ASSERT_NE(node, nullptr) << c.What;
+        Tree()->SelectNode(node);
+        Form->MainPageControl()->TabBar()->setFocus(Qt::OtherFocusReason); // as after Alt from a page
+        if (c.Asked)
+            Dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::Yes, false};
+        Form->Command(QStringLiteral("acLoeschen"))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), tree) << c.What;
+        ASSERT_NE(tree->currentItem(), nullptr) << c.What;
+        EXPECT_TRUE(tree->currentItem()->isSelected()) << c.What;
+    }
+    EXPECT_EQ(Tree()->RootNode()->childCount(), 0);
+}
+
 // --- rename ---------------------------------------------------------------------------------------------------
+
+// A long name opens for renaming at its start, all of it selected, so that the user sees which
+// object it is; the first key typed replaces it whole.
+TEST_F(TreeCommandsSecond, ALongNameOpensAtItsStartAllSelected)
+{
+    const QString file = MakeProjectFile(QStringLiteral("Lang"), {{1}});
+    StartForm();
+    Form->OpenProject(file);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    const QString name = QStringLiteral("Wohnzimmer mit offener Kueche und Essplatz am grossen Suedfenster");
+    Room(0, 0)->Model->Name = name;
+    Room(0, 0)->setText(0, name);
+
+    Tree()->SelectNode(Room(0, 0));
+    QTest::keyClick(Tree()->TreeView1(), Qt::Key_F2);
+    QApplication::processEvents();
+    QLineEdit* editor = Tree()->TreeView1()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "the name editor opens";
+    ASSERT_TRUE(editor->hasFocus());
+    ASSERT_GT(editor->fontMetrics().horizontalAdvance(name), Tree()->TreeView1()->viewport()->width())
+        << "the case needs a name the tree cannot show whole";
+    EXPECT_EQ(editor->selectedText(), name);
+    EXPECT_EQ(editor->cursorPosition(), 0) << "opened scrolled to its end";
+    QTest::keyClicks(editor, QStringLiteral("Bad"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view commits the editor's text by a queued call
+    EXPECT_EQ(Room(0, 0)->Model->Name, QStringLiteral("Bad"));
+}
 
 TEST_F(TreeCommandsSecond, ATypedNodeNameIsStored)
 {

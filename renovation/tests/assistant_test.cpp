@@ -140,6 +140,42 @@ protected:
         return w;
     }
     bool TabShown(QWidget* page) const { return Frame->PageContrSan->isTabVisible(Frame->PageContrSan->indexOf(page)); }
+    // The overview after a plant renovation of the room named Name: every column on the page, the
+    // name whole (Whole) or elided, and whole in its tooltip.
+    void CheckOverviewName(const QString& name, bool whole, int frameWidth = 900)
+    {
+        Frame->resize(frameWidth, 560);
+        using namespace catalog;
+        TModelTIM root;
+        auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
+        auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
+        Room->Name = name;
+        ASSERT_TRUE(Room->Save(false));
+        Frame->Start(2, Building);
+        Frame->Pump = pump;
+        Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+        Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+        Frame->btnApplyClick();
+        ASSERT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHKUe);
+        QApplication::processEvents();
+
+        auto* grid = Find<QTableView>("cGRaumTabelle");
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        int total = 0;
+        for (int col = 0; col < grid->model()->columnCount(); ++col)
+            total += grid->isColumnHidden(col) ? 0 : grid->columnWidth(col);
+        EXPECT_LE(total, grid->viewport()->width()) << "a column pushed off the page";
+        const QModelIndex cell = grid->model()->index(0, TRaumTabelleDataSource::ColBez);
+        const int needed = grid->fontMetrics().horizontalAdvance(name);
+        EXPECT_GT(needed, 220) << "the case needs a name beyond a column's own limit";
+        EXPECT_EQ(grid->columnWidth(cell.column()) > needed, whole)
+            << grid->columnWidth(cell.column()) << " of " << needed << ", table " << grid->viewport()->width();
+        EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), name);
+        EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
+        if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && whole)
+            Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_overview_name.png")));
+        Frame->Pump = nullptr; // the catalogue's pump goes with this call
+    }
     // A variant of the building made by a plant renovation's Apply; the frame then shows its overview.
     calc::TModelVirBuilding* MakeVariant()
     {
@@ -379,32 +415,16 @@ TEST_F(Assistant, TheKeyboardTurnsThePagesPressesTheButtonsAndLeavesByEsc)
     EXPECT_TRUE(Host.Steps.contains(QStringLiteral("work project"))) << Host.Steps.join(u'|').toStdString();
 }
 
+// Every column stays on the page: a name too long for the table is elided (whole in its tooltip);
+// one the table's free width can hold is shown whole, the free width going to it.
 TEST_F(Assistant, OverviewElidesALongRoomNameAndKeepsEveryColumnOnThePage)
 {
-    using namespace catalog;
-    TModelTIM root;
-    auto* basis = catalogtest::Insert<TModelCatalogPumpBasis>(&root, &root);
-    auto* pump = catalogtest::Insert<TModelCatalogPumpDimension>(basis, &root, QStringLiteral("Wilo Stratos ECO 25/1-5 BMS"));
-    const QString longName = QString(255, QLatin1Char('W'));
-    Room->Name = longName;
-    ASSERT_TRUE(Room->Save(false));
+    CheckOverviewName(QString(255, QLatin1Char('W')), false);
+}
 
-    Frame->Start(2, Building);
-    Frame->Pump = pump;
-    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
-    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
-    Frame->btnApplyClick();
-    ASSERT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabHKUe);
-
-    auto* grid = Find<QTableView>("cGRaumTabelle");
-    ASSERT_EQ(grid->model()->rowCount(), 1);
-    // No column grows past its limit, so the name cannot push the others off the page.
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        EXPECT_LE(grid->columnWidth(c), 220) << c;
-    const QModelIndex name = grid->model()->index(0, TRaumTabelleDataSource::ColBez);
-    EXPECT_LT(grid->columnWidth(name.column()), grid->fontMetrics().horizontalAdvance(longName));
-    EXPECT_EQ(name.data(Qt::ToolTipRole).toString(), longName);
-    EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
+TEST_F(Assistant, OverviewShowsALongRoomNameWholeWhereTheTableHasRoom)
+{
+    CheckOverviewName(QStringLiteral("Wohnzimmer mit offener Kueche und Essplatz, Erdgeschoss links"), true, 1250);
 }
 
 TEST_F(Assistant, ThePumpPageShowsThePumpTheVariantHasAndNoPumpOfAnEarlierRun)
@@ -928,7 +948,12 @@ TEST_F(Assistant, RadiatorPageRefusesASizeNotOfferedOrAMaximumBelowTheMinimum)
 
 TEST_F(Assistant, RadiatorPageNamesTheRoomsWithoutElementsBeforeTheCalculation)
 {
-    // The fixture's room has no elements; a second one gets a wall, an unheated one has none.
+    // The fixture's room has no elements; a second one gets a wall, an unheated one has none, nor
+    // has one whose heat load is typed by hand (it needs none).
+    calc::TModelVirRoom* typed = AddRoom(Circuit, 850.0);
+    typed->Name = QStringLiteral("Schlafzimmer");
+    typed->ManuelleEingabeHL = true;
+    ASSERT_TRUE(typed->Save(false));
     calc::TModelVirRoom* walled = AddRoom(Circuit, 800.0);
     walled->Name = QStringLiteral("Küche");
     ASSERT_TRUE(walled->Save(false));
@@ -1150,14 +1175,14 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
         const char* Shown;      // after Tab
         bool Refused;           // the page's note on leaving
     };
-    // (The box completes a typed start to the first entry it begins, the rest marked: "5" shows "50".
-    // A refused key withdraws that completion, so no entry stands that the user did not type.)
-    // The keys typed after a refused one go with it: "5x5" never becomes 55, "4,5" never 45, "95"
-    // never 50; the stored target, 60 by then, comes back.
+    // The box completes nothing: a typed start stays as typed and is refused on leaving, "4" never
+    // becomes 45 unseen. The keys typed after a refused one go with it: "5x5" never becomes 55, "4,5"
+    // never 45, "95" never 50; the stored target, 60 by then, comes back.
     const TKeyCase cases[] = {{"abc", "", "c", "55", true},  {"60", "60", nullptr, "60", false}, {"5x5", "5", "x", "60", true},
                               {"6x", "6", "x", "60", true},  {"4,5", "4", ",", "60", true},      {"95", "", "9", "60", true},
                               {"58", "5", "8", "60", true},  {"55", "55", nullptr, "55", false}, {"", "", nullptr, "55", true},
-                              {"45", "45", nullptr, "45", false}, {"65", "6", "5", "45", true}};
+                              {"45", "45", nullptr, "45", false}, {"65", "6", "5", "45", true}, {"5", "5", nullptr, "45", true},
+                              {"4", "4", nullptr, "45", true},    {"6", "6", nullptr, "45", true}};
     for (const TKeyCase& c : cases) {
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();

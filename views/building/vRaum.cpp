@@ -216,6 +216,11 @@ TFrRaum::TFrRaum(QWidget* parent) : QWidget(parent)
     connect(EditTemp, &TNumEdit::Changed, this, &TFrRaum::EditTempChange);
     connect(EditLWR, &TNumEdit::Changed, this, &TFrRaum::EditLWRChange);
     connect(editRaumbezeichnung, &QLineEdit::textChanged, this, &TFrRaum::editRaumbezeichnungChange);
+    // Left, the field shows the start of a long name again, as a field not being edited does.
+    connect(editRaumbezeichnung, &QLineEdit::editingFinished, this, [this] {
+        if (!editRaumbezeichnung->hasFocus())
+            editRaumbezeichnung->setCursorPosition(0);
+    });
     connect(EditHeigth, &TNumEdit::Changed, this, &TFrRaum::EditHeigthChange);
     connect(EditHeigth, &TNumEdit::Entered, this, [] {
         environment::Log().Add(QStringLiteral("Classname: TNumEdit"));
@@ -357,6 +362,8 @@ bool TFrRaum::ShowRoom(TModelVirRoom* room)
         editRaumbezeichnung->setMaxLength(environment::ColumnMaxLength(room->Project->Database(), QStringLiteral("Raum"),
                                                                        QStringLiteral("KurzBezeichnung")));
     editRaumbezeichnung->setText(room->Name);
+    if (!editRaumbezeichnung->hasFocus())
+        editRaumbezeichnung->setCursorPosition(0); // a long name shows its start, not its end
 
     const calc::TVirRoomType* type = calc::FindRoomTypeByKey(room->Raumart);
     const int item = ComboBoxRoomType->findData(room->Raumart);

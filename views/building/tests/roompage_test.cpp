@@ -58,6 +58,27 @@ TEST_F(RoomPageTest, TypedNameIsStoredAtOnceAndRenamesTheTreeNodeWithinTheColumn
     EXPECT_EQ(Form->TreeFrame()->FindNode(room)->text(0), QStringLiteral("Küche"));
 }
 
+// A long name shows its start in the field whenever the field is not being edited: on showing the
+// room and after Tab has gone through it (the end alone does not tell which room it is).
+TEST_F(RoomPageTest, ALongNameShowsItsStartWhileTheFieldIsNotBeingEdited)
+{
+    TModelVirRoom* room = ShowFirstRoom();
+    room->Name = QStringLiteral("Wohnzimmer mit offener Kueche und Essplatz am grossen Suedfenster");
+    RoomPage()->ShowRoom(room);
+    QLineEdit* name = Find<QLineEdit>(RoomPage(), "editRaumbezeichnung");
+    ASSERT_GT(name->fontMetrics().horizontalAdvance(room->Name), name->width()) << "the case needs a name the field cannot show whole";
+    EXPECT_FALSE(name->hasFocus());
+    EXPECT_EQ(name->cursorPosition(), 0) << "shown scrolled to its end";
+    name->window()->activateWindow();
+    QApplication::setActiveWindow(name->window());
+    name->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(name->text(), room->Name);
+    QTest::keyClick(name, Qt::Key_Tab);
+    ASSERT_FALSE(name->hasFocus());
+    EXPECT_EQ(name->cursorPosition(), 0) << "left scrolled to its end";
+    EXPECT_EQ(name->text(), room->Name);
+}
+
 // A project file that refuses writes: the name and the numbers typed go back to what the file
 // holds once each refused key is handled, and the user is told.
 TEST_F(RoomPageTest, ARefusedWriteLeavesTheFieldShowingWhatIsStored)
