@@ -76,7 +76,7 @@ void SetDocumentAttributeOrders()
         const std::pair<const char*, const char*> orders[] = {
             {"project", "id name guid exporter fileVersion externalDesignTemperature averageDesignTemperature klimaOrtId klimaOrt"},
             {"address", "guid title firstName lastName street city zip country category houseNo company"},
-            {"building", "id name guid constructionYear category idsan sanaltern"},
+            {"building", "id name guid constructionYear category idsan sanaltern heatPumpGuid"},
             {"building/geometry", "nrFloors"},
             {"plant", "id plantType WMZType maxInletTemperature minInletTemperature outletTremperature inletTemperatureFix"},
             {"sanierungvorgaben", "id guid"},
@@ -84,7 +84,7 @@ void SetDocumentAttributeOrders()
                              "dedicke deersetz issanierfb fbdicke fbersetz issanieraf afuwert afkatalogid issanierat atuwert "
                              "atkatalogid"},
             {"sanassistanl", "vorltemp hktyp kesselnr kesseltabid hkhoehemax hkhoehemin hklaengemax hklaengemin hktiefemax "
-                             "hktiefemin isgliedlaenge ishoehe istiefetyp isspreizung spreizung"},
+                             "hktiefemin isgliedlaenge ishoehe istiefetyp isspreizung spreizung kesselguid"},
             {"storey", "id grossFootPrintArea"},
             {"room", "id name guid roomType usage designTemperature roomNo"},
             {"room/geometry", "nominalLength nominalWidth nominalHeight netFootPrintArea isCubical netVolume"},
@@ -94,7 +94,9 @@ void SetDocumentAttributeOrders()
             {"component", "id guid compType adjacency adjacenceTemperature UValueMarker uValue addHeatConductance opening"},
             {"component/geometry", "nominalWidth nominalLength grossFootPrintArea netFootPrintArea attrAddIsolation"},
             {"circuit", "id name guid Length isFlowTemperatureControlled hasFlowTemperatureFix FlowTemperatureFix"},
-            {"pump", "name pumpType settingRangeFrom settingRangeTo isRepleacable stepCount foerderhoehe"},
+            {"pump", "name pumpType settingRangeFrom settingRangeTo isRepleacable stepCount foerderhoehe controlled pressureUnit "
+                     "dbName manufacturerId manufacturerName energyLabel nominalSize maxFlow minHead maxHead image"},
+            {"curvePoint", "controlled flow stage1 stage2 stage3 stage4 stage5 stage6 stage7 stage8"},
             {"virelto", "wmzEinmalig wmzDruckverlust"},
             {"specialdevice", "type value isWMZ sebLngID count"},
             {"ddr", "hasDDR ddrRangeFrom ddrRangeTo newDDRifNecessary"},

@@ -336,6 +336,9 @@ void ExportPreset(const TModelVirSanierung& preset, TXmlElement& parent)
     WritePresetFields(geb, BuildingPresetFields(preset));
     TXmlElement& anl = AddChild(e, QStringLiteral("sanassistanl"));
     WritePresetFields(anl, PlantPresetFields(preset));
+    // The assistant's heat pump: without it the imported variant loses its generator choice.
+    if (preset.KesselGUID.IsAssigned())
+        Set(anl, "kesselguid", preset.KesselGUID.ToString());
 }
 
 void ExportComponentRefs(TXmlElement& roomElement, TModelVirRoom& room)
@@ -432,6 +435,9 @@ void ExportBuilding(TModelVirBuilding& building, TXmlElement& projectElement)
     Set(e, "category", building.GebKatName);
     SetInt(e, "idsan", building.GebIdSan);
     SetBool(e, "sanaltern", building.Sanierungsalternative);
+    // The variant's heat pump from the catalogue; its calculation limits the flow temperature by it.
+    if (building.hpGUID.IsAssigned())
+        Set(e, "heatPumpGuid", building.hpGUID.ToString());
 
     std::vector<TModelVirRoom*> rooms;
     for (TModelVirCore* c : building.Circuits())

@@ -530,6 +530,7 @@ private:
         for (TXmlReadElement c = b.firstChildElement(QStringLiteral("circuit")); !c.isNull() && !Over();
              c = c.nextSiblingElement(QStringLiteral("circuit"))) {
             ++FRows;
+            FRows += Children(c.firstChildElement(QStringLiteral("pump")), QStringLiteral("curvePoint"));
             const TXmlReadElement own = c.firstChildElement(QStringLiteral("virelto"));
             for (TXmlReadElement d = own.firstChildElement(QStringLiteral("specialdevice")); !d.isNull();
                  d = d.nextSiblingElement(QStringLiteral("specialdevice")))
@@ -792,8 +793,11 @@ void TModelVirSanierung::ImportXml(const TXmlReadElement& e)
     if (!geb.isNull())
         ReadPresetFields(geb, BuildingPresetFields(*this));
     const TXmlReadElement anl = e.firstChildElement(QStringLiteral("sanassistanl"));
-    if (!anl.isNull())
+    if (!anl.isNull()) {
         ReadPresetFields(anl, PlantPresetFields(*this));
+        if (const TGuid chosen = GuidOf(anl.attribute(QStringLiteral("kesselguid"))); chosen.IsAssigned())
+            KesselGUID = chosen;
+    }
     if (!Insert())
         throw environment::EDatabaseError(QStringLiteral("Sanierung.Insert"));
 }
@@ -812,6 +816,8 @@ void ReadBuildingHeader(TModelVirBuilding& building, const TXmlReadElement& e, c
         building.GebIdSan = XmlIntStrict(e, QStringLiteral("idsan"));
         building.Sanierungsalternative = XmlTextToBool(e.attribute(QStringLiteral("sanaltern")));
         building.GebKatName = XmlText(e, QStringLiteral("category"));
+        if (const TGuid heatPump = GuidOf(e.attribute(QStringLiteral("heatPumpGuid"))); heatPump.IsAssigned())
+            building.hpGUID = heatPump;
         if (exporter == ExporterConsultant) {
             building.Baujahr = XmlIntOr(e, QStringLiteral("constructionYear"), 0);
             building.GebKatName.clear();

@@ -1,6 +1,7 @@
 // The circuit and radiator elements of the project XML.
 
 #include "StoredEdit.h"
+#include "CircuitCurve.h"
 #include "ProjectXml.h"
 #include "ProjectXmlInternal.h"
 
@@ -17,6 +18,7 @@
 #include "KeptStatements.h"
 #include "logger.h"
 
+#include <array>
 #include <memory>
 
 namespace calc {
@@ -47,6 +49,13 @@ void ReadText(const TXmlReadElement& e, const char* name, QString& field)
 {
     if (e.hasAttribute(A(name)))
         field = XmlText(e, A(name));
+}
+
+// The attribute of a curve point's head at a stage (1..8).
+const char* CurveStageAttribute(int stage)
+{
+    static const char* const names[] = {"stage1", "stage2", "stage3", "stage4", "stage5", "stage6", "stage7", "stage8"};
+    return names[stage - 1];
 }
 
 } // namespace
@@ -82,6 +91,35 @@ void ExportRadiator(const TModelVirRadiator& radiator, TXmlElement& circuitEleme
 
 } // namespace
 
+namespace {
+
+// The pump's catalogue link and its curve: without them an imported circuit keeps only the pump's
+// name and cannot find its head at the circuit's flow.
+void ExportPumpSource(const TModelVirCircuit& circuit, TXmlElement& pump)
+{
+    Set(pump, "controlled", XmlBool(circuit.IsPumpControlled));
+    Set(pump, "pressureUnit", PressureUnitToText(circuit.DisplayUnitControlledPump));
+    Set(pump, "dbName", circuit.DBName);
+    Set(pump, "manufacturerId", QString::number(circuit.HerstellerID));
+    Set(pump, "manufacturerName", circuit.HerstellerName);
+    Set(pump, "energyLabel", circuit.EnergieLabel);
+    Set(pump, "nominalSize", circuit.Nennweite);
+    Set(pump, "maxFlow", XmlFloat(circuit.MaxVolumenstrom));
+    Set(pump, "minHead", XmlFloat(circuit.MinFoerdehoehe));
+    Set(pump, "maxHead", XmlFloat(circuit.MaxFoerdehoehe));
+    Set(pump, "image", circuit.ImageName);
+    for (const bool controlled : {true, false})
+        for (const TCurvePoint& point : LoadCurvePoints(circuit, controlled)) {
+            TXmlElement& e = AddChild(pump, "curvePoint");
+            Set(e, "controlled", XmlBool(controlled));
+            Set(e, "flow", XmlFloat(point.Values[0]));
+            for (int stage = 1; stage <= 8; ++stage)
+                Set(e, CurveStageAttribute(stage), XmlFloat(point.Values[size_t(stage)]));
+        }
+}
+
+} // namespace
+
 void xmldetail::ExportCircuit(TModelVirCircuit& circuit, TXmlElement& buildingElement)
 {
     TXmlElement& e = AddChild(buildingElement, "circuit");
@@ -101,6 +139,7 @@ void xmldetail::ExportCircuit(TModelVirCircuit& circuit, TXmlElement& buildingEl
         Set(pump, "isRepleacable", XmlBool(circuit.IsPumpReplaceable));
         Set(pump, "stepCount", QString::number(circuit.CountSteps));
         Set(pump, "foerderhoehe", XmlFloat(circuit.Foerderhoehe));
+        ExportPumpSource(circuit, pump);
     }
     TXmlElement& own = AddChild(e, "virelto");
     Set(own, "wmzEinmalig", XmlBool(circuit.IsSEBEinmalig));
@@ -191,6 +230,55 @@ void ImportPlannerRooms(TModelVirCircuit& circuit, const TXmlReadDocument& doc, 
     }
 }
 
+// The pump's catalogue link, when the document carries it (files of other programs and older ones
+// do not: the pump then keeps what the circuit had).
+void ReadPumpSource(TModelVirCircuit& c, const TXmlReadElement& pump)
+{
+    ReadBool(pump, "controlled", c.IsPumpControlled);
+    if (pump.hasAttribute(A("pressureUnit")))
+        c.DisplayUnitControlledPump = PressureUnitFromText(XmlText(pump, A("pressureUnit")));
+    ReadText(pump, "dbName", c.DBName);
+    ReadInt(pump, "manufacturerId", c.HerstellerID, 0);
+    ReadText(pump, "manufacturerName", c.HerstellerName);
+    ReadText(pump, "energyLabel", c.EnergieLabel);
+    ReadText(pump, "nominalSize", c.Nennweite);
+    if (pump.hasAttribute(A("maxFlow")))
+        c.MaxVolumenstrom = XmlFloatAttr(pump, A("maxFlow"));
+    if (pump.hasAttribute(A("minHead")))
+        c.MinFoerdehoehe = XmlFloatAttr(pump, A("minHead"));
+    if (pump.hasAttribute(A("maxHead")))
+        c.MaxFoerdehoehe = XmlFloatAttr(pump, A("maxHead"));
+    ReadText(pump, "image", c.ImageName);
+}
+
+// The pump curve the document carries, in place of the circuit's; a document without points leaves
+// the circuit's curve alone.
+void ImportPumpCurve(TModelVirCircuit& c, const TXmlReadElement& circuitElement)
+{
+    const TXmlReadElement pump = circuitElement.firstChildElement(A("pump"));
+    if (pump.isNull() || pump.firstChildElement(A("curvePoint")).isNull())
+        return;
+    if (!DeleteCurvePoints(c))
+        throw environment::EDatabaseError(QStringLiteral("Circuit.PumpCurve"));
+    for (TXmlReadElement p = pump.firstChildElement(A("curvePoint")); !p.isNull(); p = p.nextSiblingElement(A("curvePoint"))) {
+        bool controlled = c.IsPumpControlled;
+        ReadBool(p, "controlled", controlled);
+        std::array<double, 8> heads{};
+        for (int stage = 1; stage <= 8; ++stage) {
+            // A stage the document leaves out has no point, as a new point has.
+            const QString name = A(CurveStageAttribute(stage));
+            heads[size_t(stage - 1)] = p.hasAttribute(name) ? XmlFloatAttr(p, name) : -0.001;
+        }
+        ExecSql(c.Project->Database(),
+                QStringLiteral("INSERT INTO Kennlinien (CircuitUUID, Fest, Volumenstrom, Stufe1, Stufe2, Stufe3, Stufe4, "
+                               "Stufe5, Stufe6, Stufe7, Stufe8) VALUES (:UUID, :Fest, :Flow, :S1, :S2, :S3, :S4, :S5, :S6, "
+                               ":S7, :S8)"),
+                {{"UUID", SqlGuid(c.GetGuid())}, {"Fest", SqlBool(controlled)}, {"Flow", XmlFloatAttr(p, A("flow"))},
+                 {"S1", heads[0]}, {"S2", heads[1]}, {"S3", heads[2]}, {"S4", heads[3]}, {"S5", heads[4]},
+                 {"S6", heads[5]}, {"S7", heads[6]}, {"S8", heads[7]}});
+    }
+}
+
 // The circuit's own data and pump; answers its special devices (type, heat meter, language id,
 // value, count), which are written after the circuit's row.
 using TSpecialDeviceRows = std::vector<std::tuple<QString, bool, int, double, int>>;
@@ -214,6 +302,7 @@ TSpecialDeviceRows ReadCircuitValues(TModelVirCircuit& c, const TXmlReadElement&
         ReadBool(pump, "isRepleacable", c.IsPumpReplaceable);
         ReadInt(pump, "stepCount", c.CountSteps, 3);
         c.Foerderhoehe = XmlFloatAttr(pump, A("foerderhoehe"));
+        ReadPumpSource(c, pump);
     }
     const TXmlReadElement own = e.firstChildElement(A("virelto"));
     TSpecialDeviceRows devices;
@@ -304,6 +393,7 @@ void TModelVirCircuit::ImportXml(const TXmlReadDocument& doc, const TXmlReadElem
     }
     if (planner)
         return;
+    ImportPumpCurve(*this, e);
     for (const auto& [type, isWmz, languageId, value, count] : devices)
         for (int i = 0; i < count; ++i)
             AddSpecialDevice(type, isWmz, languageId, value);

@@ -307,14 +307,14 @@ const std::map<QString, QStringList>& AttributeOrders()
         const std::pair<const char*, const char*> table[] = {
             {"project", "id name guid exporter fileVersion externalDesignTemperature averageDesignTemperature klimaOrtId klimaOrt"},
             {"address", "guid title firstName lastName street city zip country category houseNo company"},
-            {"building", "id name guid constructionYear category idsan sanaltern"},
+            {"building", "id name guid constructionYear category idsan sanaltern heatPumpGuid"},
             {"plant", "id plantType WMZType maxInletTemperature minInletTemperature outletTremperature inletTemperatureFix"},
             {"sanierungvorgaben", "id guid"},
             {"sanassistgeb", "issanieraw awdicke awersetz issanieriw iwdicke iwersetz issanierda dadicke daersetz issanierde "
                              "dedicke deersetz issanierfb fbdicke fbersetz issanieraf afuwert afkatalogid issanierat atuwert "
                              "atkatalogid"},
             {"sanassistanl", "vorltemp hktyp kesselnr kesseltabid hkhoehemax hkhoehemin hklaengemax hklaengemin hktiefemax "
-                             "hktiefemin isgliedlaenge ishoehe istiefetyp isspreizung spreizung"},
+                             "hktiefemin isgliedlaenge ishoehe istiefetyp isspreizung spreizung kesselguid"},
             {"storey", "id grossFootPrintArea"},
             {"room", "id name guid roomType usage designTemperature"},
             {"room/geometry", "nominalLength nominalWidth nominalHeight netFootPrintArea isCubical netVolume"},
@@ -323,7 +323,10 @@ const std::map<QString, QStringList>& AttributeOrders()
             {"component", "id guid compType adjacency adjacenceTemperature UValueMarker uValue addHeatConductance opening"},
             {"component/geometry", "nominalWidth nominalLength grossFootPrintArea netFootPrintArea attrAddIsolation"},
             {"circuit", "id name guid Length isFlowTemperatureControlled hasFlowTemperatureFix FlowTemperatureFix"},
-            {"pump", "name pumpType settingRangeFrom settingRangeTo isRepleacable stepCount foerderhoehe"},
+            {"pump", "name pumpType settingRangeFrom settingRangeTo isRepleacable stepCount foerderhoehe controlled "
+                     "pressureUnit dbName manufacturerId manufacturerName energyLabel nominalSize maxFlow minHead maxHead "
+                     "image"},
+            {"curvePoint", "controlled flow stage1 stage2 stage3 stage4 stage5 stage6 stage7 stage8"},
             {"virelto", "wmzEinmalig wmzDruckverlust"},
             {"specialdevice", "type value isWMZ sebLngID count"},
             {"ddr", "hasDDR ddrRangeFrom ddrRangeTo newDDRifNecessary"},
@@ -346,7 +349,8 @@ const std::map<QString, QStringList>& AttributeOrders()
 // by key.
 std::map<QString, int> CheckAttributeOrder(const QByteArray& bytes)
 {
-    static const QStringList optional{"opening", "parentId"};
+    // The heat pump of a variant is written only where one was chosen.
+    static const QStringList optional{"opening", "parentId", "heatPumpGuid", "kesselguid"};
     std::map<QString, int> checked;
     QXmlStreamReader reader(bytes);
     QStringList path;
@@ -392,7 +396,7 @@ TEST_F(ProjectXml, EveryElementWritesItsAttributesInTheirFixedOrder)
         << bytes.left(80).constData();
     const std::map<QString, int> checked = CheckAttributeOrder(bytes);
     for (const char* key : {"project", "address", "building", "plant", "storey", "room", "room/geometry", "componentRef",
-                            "component", "component/geometry", "circuit", "pump", "specialdevice", "ddr", "overflowValve",
+                            "component", "component/geometry", "circuit", "pump", "curvePoint", "specialdevice", "ddr", "overflowValve",
                             "radiator", "radiator/geometry", "radiator/thermalProperties"})
         EXPECT_GT(checked.count(QString::fromLatin1(key)), 0u) << key;
 

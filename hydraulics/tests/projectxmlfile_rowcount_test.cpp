@@ -59,6 +59,13 @@ TEST_F(ProjectXmlFileRowCount, TheRowsCountedAreThoseTheImportCreates)
     } cases[] = {
         // project, owner; building, address, plant; circuit; a room with its rows per reference
         {"own export of 5,000 rooms", own, 2 + 3 + 1 + qint64(rooms) * 7, false},
+        // project, owner; building, address, plant; circuit; a row per point of its pump curve
+        {"own export, a pump of three curve points",
+         QStringLiteral("<project name=\"P\" exporter=\"Virelto\"><address/><building name=\"B\" idsan=\"0\"><plant/>"
+                        "<circuit id=\"5\" name=\"HK\"><pump name=\"P\"><curvePoint flow=\"0\" stage1=\"2\"/>"
+                        "<curvePoint flow=\"0.2\" stage1=\"1.5\"/><curvePoint flow=\"0.5\" stage1=\"0.5\"/></pump>"
+                        "</circuit></building></project>"),
+         2 + 3 + 1 + 3, false},
         {"planner, 100 walls and 100 windows", planner(100, 100), 2 + 3 + 1 + 1 + 100 * 101, false},
         {"planner, 300 walls and 300 windows", planner(300, 300), 2 + 3 + 1 + 1 + 300 * 301, true},
     };
