@@ -5,9 +5,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBasicTimer>
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -129,6 +133,13 @@ void ShowEditorFocus(QWidget* widget)
                             .arg(palette.color(QPalette::Active, QPalette::Highlight).name(), CellEditorFill(palette).name()));
 }
 
+// The view whose viewport Widget is; nullptr for any other widget.
+QAbstractItemView* ViewOfViewport(QObject* widget)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(widget->parent());
+    return view && view->viewport() == widget ? view : nullptr;
+}
+
 class TItemViewLeaveKeys : public QObject {
 public:
     using QObject::QObject;
@@ -141,6 +152,12 @@ protected:
             ShowEditorFocus(static_cast<QWidget*>(watched));
         if (!FSending && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
+            if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+                CancelClickEdit(type == QEvent::KeyPress ? ItemViewOf(widget) : nullptr);
+            if (type == QEvent::MouseButtonPress)
+                NoteClickOnCell(widget, *static_cast<QMouseEvent*>(event));
+            if (type == QEvent::MouseButtonRelease && ClickOnCurrentCell(widget, static_cast<QMouseEvent*>(event)))
+                return true;
             if (type == QEvent::KeyPress && TabAmongInputCells(widget, *static_cast<QKeyEvent*>(event)))
                 return true;
             if (type == QEvent::KeyPress && TellCellTakesNoInput(widget, *static_cast<QKeyEvent*>(event)))
@@ -231,7 +248,79 @@ private:
             QCoreApplication::sendEvent(receiver, &own);
         });
     }
+    // A click on the cell that is current and selected opens its editor only after the double-click
+    // time, so that a double click is not taken for two clicks. The view's own wait for it refuses
+    // every key typed meanwhile (the first digits of "12,5" typed right after the click were lost):
+    // the wait is kept here instead, and a key typed in it opens the editor with that key, as on any
+    // other cell. Press notes the cell as the view sees it before the click changes anything.
+    void NoteClickOnCell(QWidget* widget, const QMouseEvent& press)
+    {
+        FPressedCell = QPersistentModelIndex();
+        QAbstractItemView* view = ViewOfViewport(widget);
+        if (!view || press.button() != Qt::LeftButton || !(view->editTriggers() & QAbstractItemView::SelectedClicked) ||
+            !view->selectionModel())
+            return;
+        const QModelIndex cell = view->indexAt(press.position().toPoint());
+        if (cell.isValid() && cell == view->currentIndex() && view->selectionModel()->isSelected(cell) &&
+            !view->indexWidget(cell) && !view->isPersistentEditorOpen(cell) && !FocusInEditorOf(view))
+            FPressedCell = cell;
+    }
+    bool ClickOnCurrentCell(QWidget* widget, QMouseEvent* release)
+    {
+        QAbstractItemView* view = ViewOfViewport(widget);
+        const QPersistentModelIndex cell = FPressedCell;
+        FPressedCell = QPersistentModelIndex();
+        if (!view || !cell.isValid() || release->button() != Qt::LeftButton ||
+            view->indexAt(release->position().toPoint()) != cell)
+            return false;
+        {
+            // The view handles the release as a click on the cell, without starting its own wait.
+            const QScopedValueRollback<bool> sending(FSending, true);
+            const QAbstractItemView::EditTriggers triggers = view->editTriggers();
+            view->setEditTriggers(triggers & ~QAbstractItemView::SelectedClicked);
+            QCoreApplication::sendEvent(widget, release);
+            if (view->editTriggers() == (triggers & ~QAbstractItemView::SelectedClicked))
+                view->setEditTriggers(triggers);
+        }
+        if (FocusInEditorOf(view))
+            return true;
+        FClickEditView = view;
+        FClickEditCell = cell;
+        FClickEdit.start(QApplication::doubleClickInterval(), this);
+        return true;
+    }
+    // A key or another click before the double-click time is up ends the wait: the key opens the
+    // editor itself, a second click is a double click or a click elsewhere.
+    void CancelClickEdit(QAbstractItemView* keyedView)
+    {
+        if (!FClickEdit.isActive() || (keyedView && keyedView != FClickEditView))
+            return;
+        FClickEdit.stop();
+        FClickEditView.clear();
+    }
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != FClickEdit.timerId())
+            return QObject::timerEvent(event);
+        FClickEdit.stop();
+        QAbstractItemView* view = FClickEditView.data();
+        FClickEditView.clear();
+        // Not where an editor is open already (a double click opened it).
+        if (view && FClickEditCell.isValid() && view->currentIndex() == FClickEditCell && !view->indexWidget(FClickEditCell) &&
+            view->hasFocus())
+            view->edit(FClickEditCell);
+    }
+    static bool FocusInEditorOf(const QAbstractItemView* view)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && focus != view && view->isAncestorOf(focus) && focus != view->viewport();
+    }
+
     bool FSending = false;
+    QPersistentModelIndex FPressedCell;
+    QBasicTimer FClickEdit;
+    QPointer<QAbstractItemView> FClickEditView;
+    QPersistentModelIndex FClickEditCell;
     bool FMenuKeyDone = false;
     bool FMenuKeyOpened = false;
     QAbstractItemView* FMenuTriedAt = nullptr; // only compared: the view a menu request was offered to

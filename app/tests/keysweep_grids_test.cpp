@@ -8,6 +8,8 @@
 #include "modBuilding.h"
 
 #include "FieldHint.h"
+#include "ToolsQN.h"
+#include "DBGridQD.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <QTableWidget>
 
 #include <iostream>
+#include <optional>
 
 using namespace programtest;
 
@@ -281,5 +284,56 @@ const TPassCase PassCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Grids, KeySweepPassCells, ::testing::ValuesIn(PassCases),
                          [](const ::testing::TestParamInfo<TPassCase>& info) { return std::string(info.param.Name); });
+
+// A click on the current number cell of a grid followed at once by "12,5" puts 12,5 into the cell
+// whole, in the element grid and in the circuit table of simple entry (the grids that open an
+// editor on a click into the current cell): no key is lost to the wait for a double click.
+TEST_F(KeySweepGrids, TypingRightAfterAClickOnTheCurrentCellLandsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSimpleEntryWithANewCircuit());
+    QStringList reached;
+    const auto typeAfterClick = [&](QTableView* grid, const QString& where) {
+        QAbstractItemModel* model = grid->model();
+        ASSERT_GT(model->rowCount(), 0) << where.toStdString();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(0, column);
+            if (grid->isColumnHidden(column) || !controls::CellTakesInput(*grid, cell) ||
+                !environment::TypedNumber(cell.data().toString()))
+                continue;
+            grid->setFocus(Qt::MouseFocusReason);
+            grid->setCurrentIndex(cell);
+            if (QWidget* open = Focused(); open && open != grid && grid->isAncestorOf(open))
+                QTest::keyClick(open, Qt::Key_Escape); // a grid that opened its editor on the move
+            QApplication::processEvents();
+            ASSERT_EQ(Focused(), grid) << where.toStdString();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            for (const QChar c : QStringLiteral("12,5"))
+                QTest::keyClick(Focused(), c.toLatin1());
+            if (QWidget* editor = Focused(); editor && environment::ShownFieldHint(editor)) {
+                QTest::keyClick(editor, Qt::Key_Escape); // a column of whole numbers: the comma is refused
+                QApplication::processEvents();
+                continue;
+            }
+            QTest::keyClick(Focused(), Qt::Key_Return);
+            QApplication::processEvents();
+            const QString stored = model->index(0, column).data().toString();
+            EXPECT_EQ(environment::TypedNumber(stored), std::optional<double>(12.5))
+                << where.toStdString() << " column " << column << ": " << stored.toStdString();
+            reached << where + QStringLiteral(" column ") + QString::number(column) + QStringLiteral(" -> ") + stored;
+            return;
+        }
+        ADD_FAILURE() << where.toStdString() << ": no number cell with decimals";
+    };
+    QTreeWidgetItem* table = Node(QStringLiteral("Heizkörpertabelle"));
+    ASSERT_NE(table, nullptr);
+    ClickNode(table);
+    typeAfterClick(Form->MainPageControl()->ActivePage()->findChild<QTableWidget*>(QStringLiteral("cxVireltoGrid")),
+                   QStringLiteral("Heizkörpertabelle"));
+    controls::TDBGridQD* elements = FirstElementGrid();
+    ASSERT_NE(elements, nullptr);
+    typeAfterClick(elements, QStringLiteral("Bauteile"));
+    std::cout << "[ sweep    ] typed right after a click on the current cell:\n  "
+              << reached.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+}
 
 } // namespace

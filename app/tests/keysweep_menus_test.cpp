@@ -6,6 +6,7 @@
 #include "KeySweepSupport.h"
 #include "ProgramTestSupport.h"
 
+#include "DBGridQD.h"
 #include "FieldHint.h"
 #include "GridKeys.h"
 #include "frmMeldungI18NForm.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
 #include <iostream>
 
 using namespace programtest;
@@ -280,6 +282,80 @@ TEST_F(KeySweepMenus, NoToTheDeleteQuestionGivesTheFocusBackToTheTree)
     EXPECT_TRUE(asked);
     EXPECT_EQ(building->Circuits().Count(), circuits);
     EXPECT_EQ(QApplication::focusWidget(), Tree()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+}
+
+// "Nein" to a delete question, by Enter on the "Nein" the box opens on or by Esc, leaves the focus
+// where it was before the question: on the tree for the tree's delete, on the element grid for the
+// grid's Ctrl+Del, whatever the window system focuses as the box closes; the object stays.
+TEST_F(KeySweepMenus, NoToADeleteQuestionByKeyLeavesTheFocusWhereItWas)
+{
+    OpenShipped(QStringLiteral("Beispielhaus.virelto"));
+    const environment::TMessageDialogPresenter shownBoxes;
+    enum class TWhat { Tree, Grid };
+    const struct {
+        const char* Case;
+        TWhat What;
+        Qt::Key Answer;
+    } cases[] = {{"tree, Enter on Nein", TWhat::Tree, Qt::Key_Return}, {"tree, Esc", TWhat::Tree, Qt::Key_Escape},
+                 {"element grid, Enter on Nein", TWhat::Grid, Qt::Key_Return}, {"element grid, Esc", TWhat::Grid, Qt::Key_Escape}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        QWidget* before = nullptr;
+        std::function<int()> count;
+        if (c.What == TWhat::Tree) {
+            calc::TModelVirBuilding* building = calc::CurrentProject()->Buildings.Item<calc::TModelVirBuilding>(0);
+            ClickNode(Form->TreeFrame()->FindNode(building->Circuits().Item<calc::TModelVirCircuit>(0)));
+            before = Tree();
+            count = [building] { return building->Circuits().Count(); };
+        } else {
+            controls::TDBGridQD* grid = FirstElementGrid();
+            ASSERT_NE(grid, nullptr);
+            grid->setCurrentIndex(grid->model()->index(0, 1));
+            before = grid;
+            count = [grid] { return grid->model()->rowCount(); };
+        }
+        before->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(Focused(), before);
+        const int objects = count();
+        QString openedOn;
+        const auto answerTheQuestion = [&] {
+            QTimer::singleShot(0, [&] { // inside the question's own loop
+                QWidget* question = QApplication::activeModalWidget();
+                if (!question)
+                    return;
+                // Active, as the window system makes a new window.
+                question->activateWindow();
+                QApplication::setActiveWindow(question);
+                QWidget* focus = QApplication::focusWidget();
+                openedOn = focus ? focus->objectName() : QString();
+                QTest::keyClick(focus && question->isAncestorOf(focus) ? focus : question, c.Answer);
+                if (question->isVisible())
+                    question->close(); // never left open: the test would wait for ever
+                // The window system gives the window back as it likes: here with no control focused.
+                QApplication::setActiveWindow(Form.get());
+                if (QWidget* now = QApplication::focusWidget())
+                    now->clearFocus();
+            });
+        };
+        if (c.What == TWhat::Tree) {
+            auto* edit = Form->findChild<QMenu*>(QStringLiteral("Edit1"));
+            QAction* remove = Form->Command(QStringLiteral("acLoeschen"));
+            ASSERT_TRUE(edit && remove);
+            QTest::keyClick(Form.get(), QKeySequence::mnemonic(edit->title())[0].key(), Qt::AltModifier);
+            QApplication::processEvents();
+            ASSERT_TRUE(edit->isVisible());
+            answerTheQuestion();
+            QTest::keyClick(edit, QKeySequence::mnemonic(remove->text())[0].key());
+        } else {
+            answerTheQuestion();
+            QTest::keyClick(before, Qt::Key_Delete, Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(openedOn, QStringLiteral("FBtnNein")) << "no question, or it did not open on Nein";
+        EXPECT_EQ(count(), objects) << "deleted";
+        EXPECT_EQ(Focused(), before) << (Focused() ? Focused()->metaObject()->className() : "none") << ' '
+                                     << (Focused() ? Focused()->objectName().toStdString() : std::string());
+    }
 }
 
 // Shift+F10 and the menu key on the main tab row open no menu (none of the window's bars, which

@@ -340,4 +340,80 @@ TEST(GridKeys, AnEmptyCellEditorShowsItHasTheFocus)
     EXPECT_EQ(PixelsOf(table->viewport(), controls::CellEditorFill(table->palette())), 0);
 }
 
+// The keys as a keyboard sends them: each to the widget that has the focus then (the grid, then the
+// editor the first key opened).
+void TypeAtTheFocus(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+QPoint CellCentre(QTableWidget* table, int row, int column)
+{
+    return table->visualRect(table->model()->index(row, column)).center();
+}
+
+// A click on the cell that is current waits the double-click time before it opens the editor; keys
+// typed at once after it land in the cell whole, as on any other cell, in a grid that edits on
+// every trigger (the program's grids) as in one that edits on a key only.
+TEST(GridKeys, TypingRightAfterAClickOnTheCurrentCellLandsWhole)
+{
+    const struct {
+        const char* Case;
+        QAbstractItemView::EditTriggers Triggers;
+    } cases[] = {{"every trigger", QAbstractItemView::AllEditTriggers},
+                 {"click on a selected cell and keys", QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed},
+                 {"keys only", QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        auto* table = static_cast<QTableWidget*>(Table());
+        TWindow w(table);
+        table->setFocus();
+        table->setCurrentCell(0, 1);
+        table->setEditTriggers(c.Triggers);
+        ASSERT_TRUE(table->selectionModel()->isSelected(table->currentIndex()));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, 1));
+        TypeAtTheFocus(QStringLiteral("12,5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("12,5"));
+        EXPECT_EQ(table->indexWidget(table->currentIndex()), nullptr) << "an editor opened again after Enter";
+    }
+}
+
+// Without a key, the click on the current cell still opens its editor once the double-click time is
+// up (made nought here, so that no clock runs), with the cell's text; a click that made the cell
+// current, or one followed by a key that moved away, opens none.
+TEST(GridKeys, AClickOnTheCurrentCellStillOpensItsEditorAfterTheDoubleClickTime)
+{
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(0);
+    auto* table = static_cast<QTableWidget*>(Table());
+    table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    TWindow w(table);
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, 0));
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    EXPECT_TRUE(editor && table->isAncestorOf(editor)) << "the click opened no editor";
+    if (editor) {
+        EXPECT_EQ(editor->text(), QStringLiteral("x"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    // A click that makes another cell current is no click on the current cell.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 1, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->indexWidget(table->currentIndex()), nullptr);
+    // A click on it, then a move by key before the time is up.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 1, 1));
+    QTest::keyClick(table, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->currentRow(), 0);
+    QApplication::setDoubleClickInterval(interval);
+}
+
 } // namespace

@@ -452,7 +452,56 @@ private:
     std::function<TCellNumber(const QModelIndex&)> FKind;
 };
 
+// Where the user may look or type next: the shown parts of the other controls of Field's window
+// that take the focus (fields, lists, buttons), in global coordinates; the field's own parts and
+// what holds it are not among them.
+QList<QRect> ControlsAround(const QWidget* field)
+{
+    QList<QRect> controls;
+    const QWidget* window = field->window();
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w == field || w->isWindow() || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled() ||
+            field->isAncestorOf(w) || w->isAncestorOf(field) || w->window() != window)
+            continue;
+        const QRect shown = w->visibleRegion().boundingRect();
+        if (!shown.isEmpty())
+            controls << QRect(w->mapToGlobal(shown.topLeft()), shown.size());
+    }
+    return controls;
+}
+
 } // namespace
+
+QPoint HintPlace(const QWidget* field, QSize size)
+{
+    const QPoint topLeft = field->mapToGlobal(QPoint(0, 0));
+    const QRect own(topLeft, field->size());
+    const QScreen* screen = field->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(own.topLeft() - QPoint(4096, 4096), QSize(8192, 8192));
+    // Below the field, beside it at the right, above it, beside it at the left; where the controls
+    // around take all of these (a field among others in a group), below the group that holds it, and
+    // below each one holding that. Below or above moved left at the screen's right edge so that no
+    // part of the text is cut off.
+    const auto inRoomX = [&](int x) { return std::max(room.left(), std::min(x, room.right() + 1 - size.width())); };
+    QList<QPoint> places{QPoint(inRoomX(own.left()), own.bottom() + 1), QPoint(own.right() + 1, own.top()),
+                         QPoint(inRoomX(own.left()), own.top() - size.height()), QPoint(own.left() - size.width(), own.top())};
+    for (const QWidget* holder = field->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
+        places << QPoint(inRoomX(own.left()), holder->mapToGlobal(QPoint(0, holder->height())).y());
+    // The first of them that is whole on the screen and covers no other control the user may need
+    // (the next field of a column: the hint of "Horizontal" never over "Vertikal").
+    const QList<QRect> controls = ControlsAround(field);
+    std::optional<QPoint> whole;
+    for (const QPoint& at : places) {
+        const QRect rect(at, size);
+        if (!room.contains(rect))
+            continue;
+        if (!whole)
+            whole = at;
+        if (std::none_of(controls.begin(), controls.end(), [&rect](const QRect& c) { return c.intersects(rect); }))
+            return at;
+    }
+    return whole.value_or(places.first());
+}
 
 void TRefusedKeys::Refused(const QLineEdit* line)
 {
@@ -574,19 +623,8 @@ void ShowFieldHint(QWidget* field, const QString& text)
     // As wide as the text needs, up to its widest, so that a short message stands on one line.
     hint->setFixedWidth(std::min(360, hint->fontMetrics().horizontalAdvance(text) + 2 * hint->margin() + 8));
     hint->adjustSize();
-    // Below the field, kept on its screen: moved left at the right edge, above the field at the
-    // bottom edge, so that no part of the text is cut off; placed again once shown, when the
-    // window's frame is known.
-    const auto place = [field, hint](QSize size) {
-        QPoint at = field->mapToGlobal(QPoint(0, field->height()));
-        if (const QScreen* screen = field->screen()) {
-            const QRect room = screen->availableGeometry();
-            at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
-            if (at.y() + size.height() > room.bottom() + 1)
-                at.setY(field->mapToGlobal(QPoint(0, 0)).y() - size.height());
-        }
-        hint->move(at);
-    };
+    // Placed again once shown, when the window's frame is known.
+    const auto place = [field, hint](QSize size) { hint->move(HintPlace(field, size)); };
     place(hint->size());
     hint->show();
     place(hint->frameGeometry().size());

@@ -10,6 +10,8 @@ class QLineEdit;
 class QModelIndex;
 class QWidget;
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -43,7 +45,14 @@ private:
 };
 
 /// Shows Text below Field until Field loses the focus or is hidden; a second hint replaces the first.
+/// Where below would cover another control of the window or leave the screen, it stands beside the
+/// field, or above it (HintPlace).
 void ShowFieldHint(QWidget* field, const QString& text);
+/// Where a hint of Size stands for Field, in global coordinates: the first of below, right beside,
+/// above and left beside the field, then below each widget holding it, that is whole on the screen
+/// and covers no other control of the field's window that takes the focus; else the first that is
+/// whole on the screen.
+QPoint HintPlace(const QWidget* field, QSize size);
 /// The hint of Field while it is shown, else nullptr.
 QLabel* ShownFieldHint(const QWidget* field);
 

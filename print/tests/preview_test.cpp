@@ -3,6 +3,7 @@
 #include "PrintTestSupport.h"
 
 #include "DlgDruck.h"
+#include "FieldHint.h"
 #include "ForAll.h"
 #include "FumDlgs.h"
 #include "IniFile.h"
@@ -27,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -499,6 +501,61 @@ TEST_F(PreviewTest, TheSetUpDialogsNumberFieldsKeepTheirLimits)
     EXPECT_EQ(preview->PrinterXOffset, 1000);
     environment::TIniFile ini(DruckIni());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("PapierBreite"), 0), 2100);
+}
+
+// A refused key in a number field of the set-up is told where the hint covers no other control of
+// the page: the hint of "Horizontal" stands clear of "Vertikal" below it, and so on for every field.
+TEST_F(PreviewTest, TheSetUpDialogsHintsCoverNoOtherControl)
+{
+    QStringList covered;
+    QStringList reached;
+    OnModal = [&](QDialog& dialog) {
+        auto* setup = qobject_cast<TDlgDruckEinrichten*>(&dialog);
+        if (!setup)
+            return int(QDialog::Rejected);
+        setup->resize(setup->sizeHint());
+        setup->show();
+        for (int page = 0; page < setup->PageControl->count(); ++page) {
+            setup->PageControl->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (QLineEdit* field : setup->PageControl->widget(page)->findChildren<QLineEdit*>()) {
+                if (!field->isVisible() || !field->isEnabled() || !field->validator())
+                    continue;
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClick(field, ',');
+                QLabel* hint = environment::ShownFieldHint(field);
+                if (!hint)
+                    continue;
+                reached << field->objectName();
+                const QRect shown = hint->frameGeometry();
+                for (QWidget* other : setup->findChildren<QWidget*>()) {
+                    if (other == field || other->isWindow() || !other->isVisible() || !other->isEnabled() ||
+                        !(other->focusPolicy() & Qt::TabFocus) || other->isAncestorOf(field) || field->isAncestorOf(other))
+                        continue;
+                    const QRect seen = other->visibleRegion().boundingRect();
+                    if (!seen.isEmpty() && shown.intersects(QRect(other->mapToGlobal(seen.topLeft()), seen.size())))
+                        covered << field->objectName() + QStringLiteral(" over ") + other->objectName() + QLatin1Char(' ') +
+                                       QString::fromLatin1(other->metaObject()->className());
+                }
+                if (const QString folder = qEnvironmentVariable("VR_PRINT_SHOTS"); !folder.isEmpty()) {
+                    // The dialog with its hint, which is a window of its own.
+                    QPixmap picture = setup->grab();
+                    QPainter painter(&picture);
+                    painter.drawPixmap(hint->pos() - setup->mapToGlobal(QPoint(0, 0)), hint->grab());
+                    painter.end();
+                    picture.save(folder + QStringLiteral("/setup_hint_") + field->objectName() + QStringLiteral(".png"));
+                }
+                hint->hide();
+            }
+        }
+        return int(QDialog::Rejected);
+    };
+    TFormStdDruck* preview = PreviewCreate(QStringLiteral("Virelto"));
+    Find<QToolButton>(*preview, "SBtnPositionierung")->click();
+    EXPECT_TRUE(reached.contains(QStringLiteral("EditXOffset"))) << reached.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(reached.contains(QStringLiteral("EditYOffset")));
+    EXPECT_EQ(covered, QStringList()) << covered.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(PreviewTest, TheSetUpDialogOpensOnThePageOfItsCommand)

@@ -690,7 +690,9 @@ void TfrmSingleHK::KindChanged()
         return;
     }
     if (kind == kvDelete) {
-        // The list's delete asks as the menu's does; kept, the radiator keeps its kind.
+        // The list's delete asks as the menu's does; kept, the radiator keeps its kind. While the
+        // question stands the list shows the radiator's kind, not the command chosen.
+        SelectKindItem();
         if (!mainwindow::ConfirmObjectDeletion()) {
             SelectKindItem();
             HKImageComboBox->setFocus(Qt::OtherFocusReason);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QLocale>
@@ -458,3 +459,56 @@ TEST(FieldHint, AGridsNumberCellRefusesASecondCommaAtTheKey)
         QTest::keyClick(editor, Qt::Key_Escape);
     }
 }
+
+namespace {
+
+// The hint of a field stands where it covers no other control of the window: below the field where
+// that is free, beside it where the next field of a column stands below (the offsets of the print
+// set-up: "Horizontal" over "Vertikal"), above it where the right is taken too.
+TEST(FieldHint, CoversNoOtherControlOfTheWindow)
+{
+    const QString text = QStringLiteral("\",\" wurde nicht übernommen: dieses Feld nimmt ganze Zahlen von -1000 bis 1000 auf.");
+    enum class TAround { Nothing, FieldBelow, FieldBelowAndButtonRight };
+    const struct {
+        const char* Case;
+        TAround Around;
+    } cases[] = {{"nothing around", TAround::Nothing},
+                 {"a field below", TAround::FieldBelow},
+                 {"a field below, a button at the right", TAround::FieldBelowAndButtonRight}};
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        QWidget window;
+        window.setGeometry(room.left() + 100, room.top() + 200, 600, 200);
+        QLineEdit field(&window);
+        field.setGeometry(20, 60, 80, 22);
+        QLineEdit below(&window);
+        below.setGeometry(20, 86, 80, 22);
+        below.setVisible(c.Around != TAround::Nothing);
+        QPushButton right(QStringLiteral("▶"), &window);
+        right.setGeometry(104, 60, 26, 26);
+        right.setVisible(c.Around == TAround::FieldBelowAndButtonRight);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ShowFieldHint(&field, text);
+        QLabel* hint = ShownFieldHint(&field);
+        ASSERT_NE(hint, nullptr);
+        const QRect shown = hint->frameGeometry();
+        const auto global = [](const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); };
+        EXPECT_TRUE(room.contains(shown));
+        EXPECT_FALSE(shown.intersects(global(field))) << "over the field itself";
+        for (const QWidget* other : {static_cast<QWidget*>(&below), static_cast<QWidget*>(&right)}) {
+            if (other->isVisible()) {
+                EXPECT_FALSE(shown.intersects(global(*other))) << other->metaObject()->className();
+            }
+        }
+        const QRect own = global(field);
+        switch (c.Around) {
+        case TAround::Nothing: EXPECT_EQ(shown.top(), own.bottom() + 1) << "not below the field"; break;
+        case TAround::FieldBelow: EXPECT_EQ(shown.left(), own.right() + 1) << "not beside the field"; break;
+        case TAround::FieldBelowAndButtonRight: EXPECT_EQ(shown.bottom(), own.top() - 1) << "not above the field"; break;
+        }
+    }
+}
+
+} // namespace

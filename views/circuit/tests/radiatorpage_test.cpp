@@ -372,8 +372,18 @@ TEST_F(RadiatorPage, OnlyTheOpenKindListDeletesTheRadiator)
     QApplication::sendEvent(kinds, &wheel);
     ASSERT_EQ(Room->Radiators().Count(), 1) << "the wheel on the closed list deleted the radiator";
     // The open list: Down to "Löschen" and Enter asks as the menu's delete does; "Nein" keeps the
-    // radiator with its kind and the focus on the list, "Ja" deletes it.
-    environment::TRecordingMessageDialogs dialogs;
+    // radiator with its kind and the focus on the list, "Ja" deletes it. While the question stands,
+    // the list behind it shows the radiator's kind, not the command.
+    struct TSeeingDialogs : environment::TRecordingMessageDialogs {
+        QComboBox* List = nullptr;
+        QStringList ShownBehind;
+        environment::TMessageAnswer Show(const environment::TMessageRequest& request) override
+        {
+            ShownBehind << List->currentText();
+            return TRecordingMessageDialogs::Show(request);
+        }
+    } dialogs;
+    dialogs.List = kinds;
     dialogs.Answers << environment::TMessageAnswer{environment::TModalResult::No}
                     << environment::TMessageAnswer{environment::TModalResult::Yes};
     for (const bool yes : {false, true}) {
@@ -385,6 +395,7 @@ TEST_F(RadiatorPage, OnlyTheOpenKindListDeletesTheRadiator)
         ASSERT_EQ(dialogs.Requests.size(), yes ? 2 : 1) << "the list's delete asked nothing";
         EXPECT_TRUE(dialogs.Requests.back().DefaultNo);
         EXPECT_FALSE(dialogs.Requests.back().DontShowText.isEmpty()) << "not the menu's question";
+        EXPECT_EQ(dialogs.ShownBehind.back(), QStringLiteral("Guss")) << "the list showed the command while asking";
         EXPECT_EQ(Room->Radiators().Count(), yes ? 0 : 1);
         if (!yes) {
             EXPECT_EQ(kinds->currentText(), QStringLiteral("Guss"));
