@@ -8,6 +8,7 @@
 #include "FlowTemperature.h"
 #include "HydraulicBalancing.h"
 #include "PumpStages.h"
+#include "RadiatorResizing.h"
 #include "ValvePresetting.h"
 #include "modBuilding.h"
 #include "modPlant.h"
@@ -25,6 +26,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -624,7 +626,11 @@ TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
     // A renovation's passes resize the variant's radiators and write its plant's limits; then the
     // variant is calculated as every later calculation of it is, so that its results and messages
     // after the assistant are those a recalculation, a reopened project and a printout show.
-    const int runs = FContext.RenovationMode ? 2 : 1;
+    int runs = FContext.RenovationMode ? 2 : 1;
+    const int barRuns = runs;
+    std::optional<TResizingUndo> undo;
+    if (FContext.RenovationMode)
+        undo.emplace(circuits);
     for (int run = 0; run < runs; ++run) {
         if (run > 0) {
             FContext.RenovationMode = false;
@@ -636,8 +642,9 @@ TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
         }
         // The bar's shares of each run: its first pass to 35 of 85, the second to 80, the common
         // temperature to its end.
-        const double from = share(ProgressStart, 90.0, run, runs);
-        const double to = share(ProgressStart, 90.0, run + 1, runs);
+        // A run added after a failed renovation moves the bar no further.
+        const double from = share(ProgressStart, 90.0, std::min(run, barRuns), barRuns);
+        const double to = share(ProgressStart, 90.0, std::min(run + 1, barRuns), barRuns);
         const double firstEnd = share(from, to, 30.0, 85.0);
         const double secondEnd = share(from, to, 75.0, 85.0);
         FContext.BuildingMaxFlowTemperature = 0.0;
@@ -707,6 +714,16 @@ TCalcSteps TCalcDriver::BuildingSteps(TModelVirBuilding& building, bool& result)
                 co_yield 0;
                 StopWhenCancelled();
             }
+        }
+        // A circuit that ends failed keeps no resizing, whichever step failed; one more ordinary run
+        // then calculates the building as the file holds it, as a recalculation would.
+        if (undo && run == runs - 1) {
+            bool givenBack = false;
+            for (TModelVirCircuit* circuit : circuits)
+                if (circuit->State == stError)
+                    givenBack = undo->GiveBack(*circuit) || givenBack;
+            if (givenBack && runs == 2)
+                ++runs;
         }
     }
     // One circuit that ended in its error state, in whichever pass, leaves the building without a

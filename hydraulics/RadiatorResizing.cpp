@@ -269,6 +269,34 @@ bool BringIntoLimits(TModelVirRadiator& r, const TModelVirSanierung& p, bool typ
     return before != std::make_tuple(r.Hoehe, r.Tiefe, r.Gliedanzahl, r.Breite, r.PlattenArt);
 }
 
+TResizingUndo::TResizingUndo(const std::vector<TModelVirCircuit*>& circuits)
+{
+    for (TModelVirCircuit* circuit : circuits)
+        for (TModelVirRadiator* r = circuit->FirstRadiator(); r; r = circuit->NextRadiator(r))
+            FFound.emplace_back(r, SizeOf(*r));
+}
+
+TResizingUndo::TSize TResizingUndo::SizeOf(const TModelVirRadiator& r)
+{
+    return {r.RadiatorType, r.Hoehe, r.Tiefe, r.Gliedanzahl, r.Breite, r.PlattenArt, r.NormLeistung75_65_20,
+            r.Saniert, r.VentilHersteller, r.VentilHerstellerTyp};
+}
+
+bool TResizingUndo::GiveBack(TModelVirCircuit& circuit) const
+{
+    bool givenBack = false;
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r)) {
+        const auto found = std::find_if(FFound.begin(), FFound.end(), [r](const auto& f) { return f.first == r; });
+        if (found == FFound.end() || found->second == SizeOf(*r))
+            continue;
+        r->LoadByGuid(r->GetGuid());
+        r->ResizedInPass = true;
+        SaveCalculated(*r);
+        givenBack = true;
+    }
+    return givenBack;
+}
+
 double ResizeUpperQuotient(double& targetQuotient, double radiatorQuotient)
 {
     if (radiatorQuotient > targetQuotient)

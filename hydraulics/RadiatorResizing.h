@@ -2,6 +2,12 @@
 
 #include "CalcContext.h"
 
+#include <QString>
+
+#include <tuple>
+#include <utility>
+#include <vector>
+
 namespace calc {
 
 class TModelVirRadiator;
@@ -20,6 +26,24 @@ public:
     void ResizeReferenceRadiator(TModelVirCircuit& circuit) override;
     void ReduceSpreadByResizing(TModelVirCircuit& circuit) override;
     void ResetWorstRadiator(TModelVirCircuit& circuit) override;
+};
+
+// A renovation run that leaves a circuit in its error state stores no resizing, whichever step
+// failed: the radiators it changed take back what the file held before the run, in memory and in the
+// run's write-back. Made when the run starts; the run's row writes wait for its end, so the file still
+// holds the radiators as they were.
+class TResizingUndo
+{
+public:
+    explicit TResizingUndo(const std::vector<TModelVirCircuit*>& circuits);
+    // Gives back every radiator of the circuit whose size or renovation mark the run changed; true
+    // when there was one.
+    bool GiveBack(TModelVirCircuit& circuit) const;
+
+private:
+    using TSize = std::tuple<unsigned char, int, int, int, int, QString, double, bool, QString, QString>;
+    static TSize SizeOf(const TModelVirRadiator& radiator);
+    std::vector<std::pair<TModelVirRadiator*, TSize>> FFound;
 };
 
 // The quotient up to which a reference radiator of that quotient grows; a target below the radiator's

@@ -21,7 +21,7 @@ TEST_F(RenovationFittingHead, TheHeadToldIsTheOneAtTheDesignFlowOnEveryWay)
         double Kv;
         int Fittings; // mbar, (0.533 / kv)^2 * 1000
         int Head;     // mbar, (61.2 + fittings) * 1.43: the reserve of a uniformly sized circuit
-        bool Fails;   // the pump's range ends below the head
+        bool Fails;   // the pump's range ends below the head: the run fails, and keeps no resizing
     } cases[] = {
         {"kv 1,2", 1.2, 197, 370, false},
         {"kv 0,8", 0.8, 444, 722, true},
@@ -58,6 +58,21 @@ TEST_F(RenovationFittingHead, TheHeadToldIsTheOneAtTheDesignFlowOnEveryWay)
         const auto expectTheDesign = [&](const char* stage) {
             SCOPED_TRACE(stage);
             auto* c = Variant()->Circuits().Item<calc::TModelVirCircuit>(0);
+            if (k.Fails) {
+                // The assistant's run resized the radiators and then failed on the pump: a failed run
+                // stores no resizing, so the variant keeps the original's radiators, which need more
+                // than the heat pump's 60 degC, on every way.
+                EXPECT_TRUE(c->ResultFailed());
+                EXPECT_TRUE(c->ReplacedRadiators().empty());
+                const QStringList errors = OwnErrors(*c);
+                EXPECT_TRUE(errors.contains(c->Name + QStringLiteral(": Keine gültige Vorlauftemperatur gefunden. Die Heizkörper "
+                                                                     "brauchen mindestens 62 °C, die gewünschte Vorlauftemperatur "
+                                                                     "der Sanierung ist 60 °C. Die Heizkörper konnten nicht so weit "
+                                                                     "vergrößert werden, dass die Zieltemperatur der Sanierung "
+                                                                     "erreicht wird.")))
+                    << errors.join(u'\n').toStdString();
+                return;
+            }
             EXPECT_EQ(c->VorlaufTemperatur, 60.0);
             EXPECT_EQ(environment::Round(c->Volumenstrom * 1000.0), 533);
             EXPECT_EQ(environment::Round(c->PumpControlledTo), 588);

@@ -272,7 +272,8 @@ TEST_F(WindowsFit, TheAssistantsRadiatorOverviewNeedsNoScrollingAt1024x768)
         QApplication::processEvents();
     }
     ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHK);
-    assistant->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    // A target the resized radiators reach: a run that fails keeps no resizing.
+    assistant->cbNedAuswahl->setCurrentText(QStringLiteral("60"));
     QTest::mouseClick(assistant->btnApply, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(assistant->PageContrSan->currentWidget(), assistant->tabHKUe);

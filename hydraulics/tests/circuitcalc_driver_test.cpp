@@ -881,3 +881,77 @@ TEST_F(RenovationRun, OrdinaryRunKeepsTheErrorOfAnUnreachableLimit)
 }
 
 } // namespace
+
+// A variant whose radiator the renovation grows to reach its target, on a controlled pump whose range
+// (0 to 0) never gives the circuit its head: the circuit fails on the pump after the resizing. A run
+// that fails stores no resizing, whichever command ran it: the radiator keeps, in memory and in the
+// file, what the file held before, and no message calls it adapted.
+TEST_F(RenovationRun, ARunThatFailsOnThePumpAfterResizingKeepsNoResizing)
+{
+    Preset->HKTyp = 2; // panels of 600 mm, type 22, lengths 400 to 3000 mm
+    Preset->HKHoeheMin = Preset->HKHoeheMax = 600;
+    Preset->HKTiefeMin = Preset->HKTiefeMax = 22;
+    Preset->HKLaengeMin = 400;
+    Preset->HKLaengeMax = 3000;
+    Preset->IsTiefeTyp = Preset->IsHoehe = false;
+    ASSERT_TRUE(Preset->Save());
+    Circuit->PumpControlledFrom = Circuit->PumpControlledTo = 0.0;
+    ASSERT_TRUE(Circuit->Save(false));
+    const QString guid = Radiator->GetGuid().ToString();
+    const auto stored = [&] {
+        return Column(QStringLiteral("select Typ || ' ' || Hoehe || '/' || Breite || '/' || Tiefe || '/' || Gliedanzahl || ' ' || "
+                                     "PlattenArt || ' ' || NormLeistung75_65_20 || ' ' || Saniert || ' ' || VentilHersteller "
+                                     "from Heizkoerper where UUID = '%1'")
+                          .arg(guid))
+            .toString();
+    };
+    const auto inMemory = [&] {
+        return QStringLiteral("%1 %2/%3/%4/%5 %6 %7 %8")
+            .arg(Radiator->RadiatorType)
+            .arg(Radiator->Hoehe)
+            .arg(Radiator->Breite)
+            .arg(Radiator->Tiefe)
+            .arg(Radiator->Gliedanzahl)
+            .arg(Radiator->PlattenArt)
+            .arg(Radiator->NormLeistung75_65_20)
+            .arg(Radiator->Saniert);
+    };
+    const QString fileBefore = stored();
+    const QString memoryBefore = inMemory();
+
+    const struct {
+        const char* Name;
+        std::function<TCalcOutcome(TCalcDriver&)> Run;
+        bool Renovation;
+    } commands[] = {
+        {"the assistant's run", [this](TCalcDriver& d) { return d.CalcBuilding(*Variant); }, true},
+        {"all circuits of the building", [this](TCalcDriver& d) { return d.CalcBuilding(*Variant); }, false},
+        {"the circuit", [this](TCalcDriver& d) { return d.CalcCircuit(*Circuit); }, false},
+        {"circuits one after another", [this](TCalcDriver& d) {
+             bool taken = false;
+             EXPECT_EQ(d.CalcCircuits([&]() -> TModelVirCircuit* { return std::exchange(taken, true) ? nullptr : Circuit; }), 1);
+             return Circuit->State == stError ? TCalcOutcome::Failed : TCalcOutcome::Done;
+         }, false},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.Name);
+        Context.RenovationMode = command.Renovation;
+        TCalcDriver driver(Context);
+        EXPECT_EQ(command.Run(driver), TCalcOutcome::Failed);
+        EXPECT_TRUE(driver.Saved());
+        EXPECT_EQ(Circuit->State, stError);
+        EXPECT_EQ(stored().toStdString(), fileBefore.toStdString());
+        EXPECT_EQ(inMemory().toStdString(), memoryBefore.toStdString());
+        EXPECT_FALSE(HasMessage(Circuit->Messages(), TModelVirCircuit::RenovatedRadiatorText(*Radiator), mkHinweis));
+    }
+
+    // The same variant on a pump that serves it is resized: the failure above is the pump's alone.
+    Circuit->PumpControlledFrom = 50.0;
+    Circuit->PumpControlledTo = 400.0;
+    ASSERT_TRUE(Circuit->Save(false));
+    Context.RenovationMode = true;
+    TCalcDriver driver(Context);
+    EXPECT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done);
+    EXPECT_NE(stored(), fileBefore);
+}
+
