@@ -29,7 +29,24 @@ using namespace programtest;
 
 namespace {
 
-class KeySweepMenus : public TKeySweepFixture {};
+class KeySweepMenus : public TKeySweepFixture {
+protected:
+    // "Bearbeiten" opened by its Alt letter, as a keyboard user opens it; nullptr when it did not open.
+    QMenu* OpenEditMenuByKey()
+    {
+        auto* edit = Form->findChild<QMenu*>(QStringLiteral("Edit1"));
+        if (!edit)
+            return nullptr;
+        QTest::keyClick(Form.get(), QKeySequence::mnemonic(edit->title())[0].key(), Qt::AltModifier);
+        QApplication::processEvents();
+        return edit->isVisible() ? edit : nullptr;
+    }
+    // The letter of "Löschen" in the open menu Edit.
+    void PressDeleteLetter(QMenu* edit)
+    {
+        QTest::keyClick(edit, QKeySequence::mnemonic(Form->Command(QStringLiteral("acLoeschen"))->text())[0].key());
+    }
+};
 
 // The visible entries of an open menu that have no letter of their own ("" when all have one).
 QStringList EntriesWithoutOwnLetter(const QMenu& menu)
@@ -263,12 +280,8 @@ TEST_F(KeySweepMenus, NoToTheDeleteQuestionGivesTheFocusBackToTheTree)
     const int circuits = building->Circuits().Count();
     ClickNode(Form->TreeFrame()->FindNode(building->Circuits().Item<calc::TModelVirCircuit>(0)));
     Tree()->setFocus(Qt::MouseFocusReason);
-    auto* edit = Form->findChild<QMenu*>(QStringLiteral("Edit1"));
-    QAction* remove = Form->Command(QStringLiteral("acLoeschen"));
-    ASSERT_TRUE(edit && remove);
-    QTest::keyClick(Form.get(), QKeySequence::mnemonic(edit->title())[0].key(), Qt::AltModifier);
-    QApplication::processEvents();
-    ASSERT_TRUE(edit->isVisible());
+    QMenu* edit = OpenEditMenuByKey();
+    ASSERT_NE(edit, nullptr);
     const environment::TMessageDialogPresenter shownBoxes;
     bool asked = false;
     QTimer::singleShot(0, [&asked] { // inside the question's own loop
@@ -277,7 +290,7 @@ TEST_F(KeySweepMenus, NoToTheDeleteQuestionGivesTheFocusBackToTheTree)
         if (question)
             QTest::keyClick(question, Qt::Key_Escape);
     });
-    QTest::keyClick(edit, QKeySequence::mnemonic(remove->text())[0].key());
+    PressDeleteLetter(edit);
     QApplication::processEvents();
     EXPECT_TRUE(asked);
     EXPECT_EQ(building->Circuits().Count(), circuits);
@@ -338,14 +351,10 @@ TEST_F(KeySweepMenus, NoToADeleteQuestionByKeyLeavesTheFocusWhereItWas)
             });
         };
         if (c.What == TWhat::Tree) {
-            auto* edit = Form->findChild<QMenu*>(QStringLiteral("Edit1"));
-            QAction* remove = Form->Command(QStringLiteral("acLoeschen"));
-            ASSERT_TRUE(edit && remove);
-            QTest::keyClick(Form.get(), QKeySequence::mnemonic(edit->title())[0].key(), Qt::AltModifier);
-            QApplication::processEvents();
-            ASSERT_TRUE(edit->isVisible());
+            QMenu* edit = OpenEditMenuByKey();
+            ASSERT_NE(edit, nullptr);
             answerTheQuestion();
-            QTest::keyClick(edit, QKeySequence::mnemonic(remove->text())[0].key());
+            PressDeleteLetter(edit);
         } else {
             answerTheQuestion();
             QTest::keyClick(before, Qt::Key_Delete, Qt::ControlModifier);

@@ -475,6 +475,17 @@ protected:
         Context.RenovationMode = true;
     }
     bool CircuitHas(const QString& text, int kind) const { return HasMessage(Circuit->Messages(), text, kind); }
+    // The preset turns the radiators into panels of Type within these limits, lengths only.
+    bool PresetPanelLengths(int type)
+    {
+        Preset->HKTyp = type;
+        Preset->HKHoeheMin = Preset->HKHoeheMax = 600;
+        Preset->HKTiefeMin = Preset->HKTiefeMax = 22;
+        Preset->HKLaengeMin = 400;
+        Preset->HKLaengeMax = 3000;
+        Preset->IsTiefeTyp = Preset->IsHoehe = false;
+        return Preset->Save();
+    }
 
     TModelVirBuilding* Variant = nullptr;
     TModelVirPlant* VariantPlant = nullptr;
@@ -486,15 +497,7 @@ protected:
 
 TEST_F(RenovationRun, PanelTooSmallForTheTargetIsGrownUntilTheCircuitRunsAtIt)
 {
-    // the preset turns the radiator into a panel within these limits, lengths only
-    Preset->HKTyp = 2;
-    Preset->HKHoeheMin = Preset->HKHoeheMax = 600;
-    Preset->HKTiefeMin = Preset->HKTiefeMax = 22;
-    Preset->HKLaengeMin = 400;
-    Preset->HKLaengeMax = 3000;
-    Preset->IsTiefeTyp = false;
-    Preset->IsHoehe = false;
-    EXPECT_TRUE(Preset->Save());
+    EXPECT_TRUE(PresetPanelLengths(2));
     TCalcDriver driver(Context);
     ASSERT_EQ(driver.CalcBuilding(*Variant), TCalcOutcome::Done);
     EXPECT_NE(Circuit->State, stError);
@@ -593,13 +596,7 @@ TEST_F(RenovationRun, TheResizingStandsOnTheStoredVariantNotOnTheWayThere)
         VariantPlant->MinTemperGef = false;
         ASSERT_TRUE(VariantPlant->Save(false));
         Preset->Vorlauftemperatur = stored.Target;
-        Preset->HKTyp = stored.PresetType;
-        Preset->HKHoeheMin = Preset->HKHoeheMax = 600;
-        Preset->HKTiefeMin = Preset->HKTiefeMax = 22;
-        Preset->HKLaengeMin = 400;
-        Preset->HKLaengeMax = 3000;
-        Preset->IsTiefeTyp = Preset->IsHoehe = false;
-        ASSERT_TRUE(Preset->Save());
+        ASSERT_TRUE(PresetPanelLengths(stored.PresetType));
         Variant->SetRecalcNeeded(0);
     };
     const auto renovate = [this] {
@@ -700,13 +697,7 @@ TEST_F(RenovationRun, TheAssistantsRunAndARecalculationTellTheSame)
         EXPECT_TRUE(Radiator->Save(false));
         VariantPlant->MaxTemper = 90.0;
         EXPECT_TRUE(VariantPlant->Save(false));
-        Preset->HKTyp = c.Type;
-        Preset->HKHoeheMin = Preset->HKHoeheMax = 600;
-        Preset->HKTiefeMin = Preset->HKTiefeMax = 22;
-        Preset->HKLaengeMin = 400;
-        Preset->HKLaengeMax = 3000;
-        Preset->IsTiefeTyp = Preset->IsHoehe = false;
-        EXPECT_TRUE(Preset->Save());
+        EXPECT_TRUE(PresetPanelLengths(c.Type));
         Context.RenovationMode = true;
         TCalcDriver driver(Context);
         EXPECT_EQ(driver.CalcBuilding(*Variant), c.Fails ? TCalcOutcome::Failed : TCalcOutcome::Done);
@@ -888,13 +879,7 @@ TEST_F(RenovationRun, OrdinaryRunKeepsTheErrorOfAnUnreachableLimit)
 // file, what the file held before, and no message calls it adapted.
 TEST_F(RenovationRun, ARunThatFailsOnThePumpAfterResizingKeepsNoResizing)
 {
-    Preset->HKTyp = 2; // panels of 600 mm, type 22, lengths 400 to 3000 mm
-    Preset->HKHoeheMin = Preset->HKHoeheMax = 600;
-    Preset->HKTiefeMin = Preset->HKTiefeMax = 22;
-    Preset->HKLaengeMin = 400;
-    Preset->HKLaengeMax = 3000;
-    Preset->IsTiefeTyp = Preset->IsHoehe = false;
-    ASSERT_TRUE(Preset->Save());
+    ASSERT_TRUE(PresetPanelLengths(2));
     Circuit->PumpControlledFrom = Circuit->PumpControlledTo = 0.0;
     ASSERT_TRUE(Circuit->Save(false));
     const QString guid = Radiator->GetGuid().ToString();

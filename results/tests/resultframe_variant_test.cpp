@@ -175,7 +175,7 @@ TEST_F(ResultFrameVariant, TheOverviewListsTheMessagesOfTheOtherPages)
     EXPECT_LT(circuitPage.indexOf(messages.front()), circuitPage.indexOf(QStringLiteral("Heizkörperübersicht")));
 
     const QStringList buildingMessages = calc::CalcMessageTexts(*variant, nullptr);
-    const QString buildingPage = overviewOf([&] { frame.ShowBuildingResult(variant); });
+    const QString buildingPage = overviewOf([&frame, building = variant] { frame.ShowBuildingResult(building); });
     for (const QString& message : buildingMessages)
         EXPECT_TRUE(buildingPage.contains(message)) << message.toStdString() << "\n" << buildingPage.toStdString();
     const qsizetype first = buildingPage.indexOf(QStringLiteral("Heizkörperübersicht \"HK 1\""));
