@@ -83,13 +83,15 @@ void FitOverviewColumns(QTableView& table)
             table.setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
 }
 
-// Fits the overview's columns again whenever its table changes its width.
+// Fits the overview's columns again whenever its table changes its width. It lives with the table's
+// viewport and asks the table nothing but on a resize: while the table is torn down its viewport
+// still gets events the table can no longer answer.
 class TOverviewFit : public QObject {
 public:
-    explicit TOverviewFit(QTableView& table) : QObject(&table), FTable(table) { table.viewport()->installEventFilter(this); }
+    explicit TOverviewFit(QTableView& table) : QObject(table.viewport()), FTable(table) { table.viewport()->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == FTable.viewport() && event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize && watched == parent())
             FitOverviewColumns(FTable);
         return false;
     }
