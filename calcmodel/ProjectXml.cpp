@@ -94,8 +94,8 @@ void SetDocumentAttributeOrders()
             {"component", "id guid compType adjacency adjacenceTemperature UValueMarker uValue addHeatConductance opening"},
             {"component/geometry", "nominalWidth nominalLength grossFootPrintArea netFootPrintArea attrAddIsolation"},
             {"circuit", "id name guid Length isFlowTemperatureControlled hasFlowTemperatureFix FlowTemperatureFix"},
-            {"pump", "name pumpType settingRangeFrom settingRangeTo isRepleacable stepCount foerderhoehe controlled pressureUnit "
-                     "dbName manufacturerId manufacturerName energyLabel nominalSize maxFlow minHead maxHead image"},
+            {"pump", "name pumpType settingRangeFrom settingRangeTo isRepleacable stepCount foerderhoehe fromCatalogue controlled "
+                     "pressureUnit dbName manufacturerId manufacturerName energyLabel nominalSize maxFlow minHead maxHead image"},
             {"curvePoint", "controlled flow stage1 stage2 stage3 stage4 stage5 stage6 stage7 stage8"},
             {"virelto", "wmzEinmalig wmzDruckverlust"},
             {"specialdevice", "type value isWMZ sebLngID count"},

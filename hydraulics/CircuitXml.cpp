@@ -97,6 +97,9 @@ namespace {
 // name and cannot find its head at the circuit's flow.
 void ExportPumpSource(const TModelVirCircuit& circuit, TXmlElement& pump)
 {
+    // What makes it a catalogue pump: the circuit page ticks the catalogue choice and shows the stored
+    // picture by it, and the result pages name the pump by it.
+    Set(pump, "fromCatalogue", XmlBool(circuit.IsProduced));
     Set(pump, "controlled", XmlBool(circuit.IsPumpControlled));
     Set(pump, "pressureUnit", PressureUnitToText(circuit.DisplayUnitControlledPump));
     Set(pump, "dbName", circuit.DBName);
@@ -234,6 +237,7 @@ void ImportPlannerRooms(TModelVirCircuit& circuit, const TXmlReadDocument& doc, 
 // do not: the pump then keeps what the circuit had).
 void ReadPumpSource(TModelVirCircuit& c, const TXmlReadElement& pump)
 {
+    ReadBool(pump, "fromCatalogue", c.IsProduced);
     ReadBool(pump, "controlled", c.IsPumpControlled);
     if (pump.hasAttribute(A("pressureUnit")))
         c.DisplayUnitControlledPump = PressureUnitFromText(XmlText(pump, A("pressureUnit")));

@@ -45,6 +45,7 @@ protected:
                 {"length", circuit->MaxLaenge},
                 {"has pump", circuit->HasPump},
                 {"pump name", circuit->PumpName},
+                {"pump from catalogue", circuit->IsProduced},
                 {"pump controlled", circuit->IsPumpControlled},
                 {"pump stages", circuit->CountSteps},
                 {"pump range from", circuit->PumpControlledFrom},
@@ -126,6 +127,7 @@ TEST_F(VariantXml, ACatalogueHeatPumpAndPumpComeBackAndCalculateTheSame)
     TModelVirCircuit* circuit = NewCircuit(variant);
     // A stage pump as the catalogue choice writes it: its header and one row per curve point.
     circuit->PumpName = QStringLiteral("Nassläufer 32-8");
+    circuit->IsProduced = true;
     circuit->IsPumpControlled = false;
     circuit->CountSteps = 3;
     circuit->DBName = QStringLiteral("Pumpen.mdb");
