@@ -1139,6 +1139,15 @@ bool TVireltoMainForm::event(QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (const QAction* command = CommandOfKey(*key)) {
+            // A key of the window's own commands that is on: Qt matched it to no window because
+            // none was active (a closed dialog hands the activation to no window where there is no
+            // window manager), yet the key reached this one. It runs, as it does anywhere here.
+            QAction* own = Command(command->objectName());
+            if (own && own->isEnabled() && own->isVisible() && actions().contains(own)) {
+                own->trigger();
+                event->accept();
+                return true;
+            }
             TellCommandRefused(command);
             event->accept();
             return true;

@@ -11,8 +11,10 @@
 #include "RestoreOnExit.h"
 
 #include <QAction>
+#include <QMap>
 #include <QMenu>
 #include <QTabBar>
+#include <QWindow>
 
 using maintest::TMainFixture;
 
@@ -205,6 +207,46 @@ TEST_F(PrintCommands, FailedCalculationPrintsNothingAndTellsWhy)
         EXPECT_EQ(Form->MainPageControl()->ActivePage(), Form->tabResults);
         QTabBar* bar = Form->MainPageControl()->TabBar();
         EXPECT_EQ(Form->MainPageControl()->PageAtTab(bar->currentIndex()), Form->tabResults);
+    }
+}
+
+// A refused printout leaves every command of the window as it was: Ctrl+O afterwards asks for the
+// project to open.
+TEST_F(PrintCommands, ARefusedPrintoutLeavesTheCommandsAsTheyWere)
+{
+    Open({{1, 2}, {1}});
+    Original->Sanierungsalternative = true;
+    ClickNode(Form->TreeFrame()->RootNode());
+    const auto states = [this] {
+        QMap<QString, bool> enabled;
+        for (const QAction* action : Form->findChildren<QAction*>())
+            if (!action->objectName().isEmpty())
+                enabled.insert(action->objectName(), action->isEnabled());
+        return enabled;
+    };
+    const QMap<QString, bool> before = states();
+    ASSERT_TRUE(before.value(QStringLiteral("FileOpen1")));
+    for (const char* command : {"FileDruck2", "FileKesselDruck"}) {
+        SCOPED_TRACE(command);
+        Dialogs.Requests.clear();
+        Run(command);
+        ASSERT_EQ(Dialogs.Requests.size(), 1);
+        ASSERT_TRUE(Dialogs.Requests[0].Msg.startsWith(QStringLiteral("Es wird nichts gedruckt")));
+        QApplication::processEvents();
+        const QMap<QString, bool> after = states();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        QWidget* focus = Form->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // Without a window manager the closed message box hands the activation to no window of
+        // ours, while the keys still reach the main window: Qt then matches none of its command keys.
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        const qsizetype asked = FileDialogs.Requests.size();
+        QTest::keyClick(Form->windowHandle(), Qt::Key_O, Qt::ControlModifier); // cancelled: no answer queued
+        QApplication::processEvents();
+        EXPECT_EQ(FileDialogs.Requests.size(), asked + 1) << "Ctrl+O opens the file dialog";
     }
 }
 

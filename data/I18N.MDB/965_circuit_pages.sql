@@ -26,4 +26,6 @@ INSERT INTO Texte (nr, GER, ENG) VALUES
   (6283, 'Der Volumenstrom ist noch nicht berechnet: berechnen Sie den Heizkreis, dann kann der Druckverlust eingegeben werden.',
          'The volume flow has not been calculated yet: calculate the circuit, then the pressure loss can be entered.'),
   (6284, 'Der Volumenstrom ist nicht mehr aktuell: der Heizkreis wurde seit der letzten Berechnung geändert. Berechnen Sie ihn neu.',
-         'The volume flow is out of date: the circuit was changed since its last calculation. Calculate it again.');
+         'The volume flow is out of date: the circuit was changed since its last calculation. Calculate it again.'),
+  (6285, 'Der Volumenstrom ist noch nicht berechnet: korrigieren Sie den Druckverlust, wenn nötig, und berechnen Sie dann den Heizkreis.',
+         'The volume flow has not been calculated yet: correct the pressure loss if need be, then calculate the circuit.');

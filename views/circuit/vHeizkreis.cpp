@@ -289,6 +289,7 @@ void TfrHeizKreis::ShowCircuit(TModelVirCircuit* circuit)
         FCircuit = circuit;
         FCircuitProject = circuit->Project;
         FCircuitGuid = circuit->GetGuid();
+        FLossCorrectable = false;
         // What older versions did to the rows on showing a circuit is part of the model now.
         calc::PrepareCircuit(*circuit);
         RefreshSubtitle();

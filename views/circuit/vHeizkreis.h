@@ -130,6 +130,9 @@ private:
     // Off while the page writes a circuit into its controls: the change handlers react to the
     // user's edits only (see TEditsIgnored).
     bool FReactToEdits = false;
+    // The shown circuit had a heat meter pressure loss stored: it stays open to correction while
+    // no flow is known, also when the user empties it on the way to a new value.
+    bool FLossCorrectable = false;
 
     QLabel* lbSubTitle = nullptr;
     controls::TNumEdit* EditMaxLength = nullptr;

@@ -304,7 +304,8 @@ void TfrHeizKreis::BuildFittingsPage()
             return;
         FCircuit->ZusDrVerl = nedZusDrVerl->Value();
         FCircuit->HeatMeterVolumeFlow = std::round(FCircuit->Volumenstrom * 1000.0) / 1000.0;
-        {
+        // A corrected loss without a calculated flow leaves the flow field empty beside the hint.
+        if (FCircuit->Volumenstrom > 0.0 && !FCircuit->ResultFailed()) {
             const TEditsIgnored quiet(FReactToEdits);
             nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
         }
@@ -344,8 +345,14 @@ void TfrHeizKreis::ShowHeatMeterMode()
     const bool calculated = FCircuit->Volumenstrom > 0.0 && !FCircuit->ResultFailed();
     // An edit since the run leaves its flow standing beside a word that it is of before.
     const bool outOfDate = calculated && FCircuit->EditedSinceCalculation();
-    lblVolumHinweis->setText(outOfDate ? environment::TextOrFallback(6284, "Der Volumenstrom ist nicht mehr aktuell.")
-                                       : environment::TextOrFallback(6283, "Der Volumenstrom ist noch nicht berechnet."));
+    // Without a calculated flow there is nothing a new pressure loss could refer to; a stored one
+    // stays open to correction all the same: a loss the pump cannot overcome fails the very run
+    // that would give the flow, and a locked field would keep it failing for good.
+    FLossCorrectable = FLossCorrectable || FCircuit->ZusDrVerl > 0.0;
+    const bool lossLocked = !calculated && !FLossCorrectable;
+    lblVolumHinweis->setText(outOfDate   ? environment::TextOrFallback(6284, "Der Volumenstrom ist nicht mehr aktuell.")
+                             : lossLocked ? environment::TextOrFallback(6283, "Der Volumenstrom ist noch nicht berechnet.")
+                                          : environment::TextOrFallback(6285, "Der Volumenstrom ist noch nicht berechnet."));
     if (calculated)
         nedVolum->SetValue(std::round(FCircuit->Volumenstrom * 1000.0));
     else
@@ -369,8 +376,7 @@ void TfrHeizKreis::ShowHeatMeterMode()
     nedZusDrVerl->setPalette(loss);
     nedVolum->setPalette(flow);
     nedVolum->setEnabled(false);
-    // Without a calculated flow there is nothing the pressure loss could refer to.
-    if (!calculated)
+    if (lossLocked)
         environment::SetNumEditReadOnly(nedZusDrVerl, true);
     lblVolumHinweis->setVisible(!calculated || outOfDate);
 }

@@ -826,7 +826,7 @@ TEST_F(CircuitPage, TheHeatMeterPressureLossWaitsForTheCalculatedFlowAndShowsIt)
 }
 
 // A failed run leaves its attempt's flow in the circuit: the fittings page shows it as it shows a
-// flow never calculated, with the hint and no number, and takes no pressure loss for it.
+// flow never calculated, with the hint and no number, and takes no first pressure loss for it.
 TEST_F(CircuitPage, AFailedRunsFlowIsNoFlowTheHeatMeterLossRefersTo)
 {
     struct Case {
@@ -837,7 +837,6 @@ TEST_F(CircuitPage, AFailedRunsFlowIsNoFlowTheHeatMeterLossRefersTo)
     for (const Case& k : {Case{"calculated", false, "347"}, Case{"failed", true, ""}}) {
         TModelVirCircuit* c = AddCircuit();
         c->IsSEBEinmalig = true;
-        c->ZusDrVerl = 20.0;
         ASSERT_TRUE(c->Save(false));
         c->Volumenstrom = 0.347;
         c->HeatMeterVolumeFlow = 0.347;
@@ -854,6 +853,53 @@ TEST_F(CircuitPage, AFailedRunsFlowIsNoFlowTheHeatMeterLossRefersTo)
         EXPECT_EQ(loss->isEnabled(), !k.Failed) << k.Name;
         if (k.Failed)
             Picture(Page.get(), QStringLiteral("circuit_fittings_failed"));
+    }
+}
+
+// A stored heat meter loss the pump cannot overcome fails the run that would give the flow: without
+// a flow, never calculated or failed, the stored loss still takes a correction, kept through an
+// emptied field, and the hint says so; the flow field stays empty.
+TEST_F(CircuitPage, AStoredHeatMeterLossCanBeCorrectedWithoutACalculatedFlow)
+{
+    struct Case {
+        const char* Name;
+        double Flow;
+        bool Failed;
+    };
+    for (const Case& k : {Case{"never calculated", 0.0, false}, Case{"failed", 0.347, true}}) {
+        SCOPED_TRACE(k.Name);
+        TModelVirCircuit* c = AddCircuit();
+        c->IsSEBEinmalig = true;
+        c->ZusDrVerl = 800.0;
+        ASSERT_TRUE(c->Save(false));
+        c->Volumenstrom = k.Flow;
+        if (k.Failed) {
+            c->State = calc::stError;
+            c->KeepCalculationOutcome();
+        }
+        Page->ShowCircuit(c);
+        Page->pcHeizkreis->setCurrentWidget(Page->TabSheet3);
+        auto* loss = Find<QLineEdit>(Page.get(), "nedZusDrVerl");
+        auto* flow = Find<QLineEdit>(Page.get(), "nedVolum");
+        auto* hint = Find<QLabel>(Page.get(), "lblVolumHinweis");
+        EXPECT_TRUE(loss->isEnabled());
+        EXPECT_FALSE(loss->isReadOnly());
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), environment::GetText(6285));
+        if (k.Failed)
+            Picture(Page.get(), QStringLiteral("circuit_fittings_stored_loss_failed"));
+
+        // Emptied on the way to the new value, with the page shown again meanwhile (a command's end).
+        QTest::mouseClick(loss, Qt::LeftButton);
+        QTest::keyClick(loss, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(loss, Qt::Key_Backspace);
+        Page->ShowCalculatedNumbers();
+        QTest::keyClicks(loss, QStringLiteral("80"));
+        QTest::keyClick(loss, Qt::Key_Tab);
+        EXPECT_EQ(c->ZusDrVerl, 80.0);
+        EXPECT_EQ(Installation(c, "ZusDrVerl").toDouble(), 80.0);
+        EXPECT_EQ(flow->text(), QString()) << "no flow the loss could refer to";
+        EXPECT_TRUE(hint->isVisible());
     }
 }
 
