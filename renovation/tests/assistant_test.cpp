@@ -1254,6 +1254,8 @@ TEST_F(Assistant, ATargetTypedIntoStoredPresetsIsInTheFileOnLeavingTheBoxOrRefus
         if (c.Refused) {
             EXPECT_TRUE(hint->text().startsWith(beyondThePump)) << hint->text().toStdString();
         }
+        if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && c.Refused)
+            Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_target_beyond_heat_pump.png")));
     }
 }
 
