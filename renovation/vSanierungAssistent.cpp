@@ -285,6 +285,7 @@ void TFrSanierAssist::ShowStoredPresets()
     cbSpreizung->setChecked(FPresets->IsSpreizung);
     ApplySpreadBox();
     nedSpreizung->SetValue(FPresets->Spreizung);
+    ShowTarget(static_cast<int>(std::lround(FPresets->Vorlauftemperatur)));
     FLoading = loading;
 }
 

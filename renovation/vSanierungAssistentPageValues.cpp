@@ -378,7 +378,9 @@ void TFrSanierAssist::ShowChart(const TClassCounts& all, const TClassCounts& fix
             return;
         const int label = ChartColumns[index].Label;
         const int t = std::clamp(label, 45, 60);
-        ShowTarget(t);
+        // Taken as if typed: checked against the heat pump and written into stored presets.
+        cbNedAuswahl->setEditText(QString::number(t));
+        cbNedAuswahlChange();
         if (t != label)
             environment::ShowFieldHint(
                 cbNedAuswahl,
@@ -430,21 +432,35 @@ void TFrSanierAssist::cbNedAuswahlChange()
     if (!offered)
         t = stored;
     t = std::clamp(t, 45, 60);
+    // A target the chosen heat pump cannot give is refused here, where it was chosen, not first by
+    // Apply: the box never shows what the presets do not hold.
+    const auto* heatPump = dynamic_cast<const catalog::TModelCatalogHeatPumpDimension*>(HeatPump);
+    const TCheckResult reachable =
+        offered ? CheckHeatPumpTarget(t, heatPump ? heatPump->GetMaxInletTemperature() : 0.0) : TCheckResult{};
+    if (!reachable.Passed)
+        t = stored;
     // A text the box did not offer is refused where it was typed, and says so; the box shown by the
     // program and left unchanged is no entry.
-    const bool refused = !offered && typed != FTargetShown;
+    const bool refused = (!offered && typed != FTargetShown) || !reachable.Passed;
     // The same target again (the box's own text, settled once already) leaves the page's note as it is.
-    if (!offered || typed != FTargetShown)
+    if (!offered || !reachable.Passed || typed != FTargetShown)
         ShowTarget(t);
     if (refused) {
-        lblAuswahlHinweis->setText(environment::FormatText(
-            environment::TextOrFallback(9940, "\"%s\" ist keine der angebotenen Vorlauftemperaturen (45, 50, 55 oder "
-                                              "60 °C); es gilt weiter %s °C."),
-            withRefusedKeys.isEmpty() ? typed : withRefusedKeys.trimmed(), QString::number(t), {}));
+        lblAuswahlHinweis->setText(
+            !reachable.Passed
+                ? reachable.Message
+                : environment::FormatText(
+                      environment::TextOrFallback(9940, "\"%s\" ist keine der angebotenen Vorlauftemperaturen (45, 50, "
+                                                        "55 oder 60 °C); es gilt weiter %s °C."),
+                      withRefusedKeys.isEmpty() ? typed : withRefusedKeys.trimmed(), QString::number(t), {}));
         lblAuswahlHinweis->show();
     }
-    if (FPresets)
+    // Stored presets take the target at once, as every other field of their pages does, so that the
+    // file holds what the box shows and the next calculation aims at it.
+    if (FPresets && FPresets->Vorlauftemperatur != t) {
         FPresets->Vorlauftemperatur = t;
+        SavePresetsIfStored();
+    }
 }
 
 // --- heat pump and pump ----------------------------------------------------------------------------

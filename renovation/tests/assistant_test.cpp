@@ -1209,6 +1209,56 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
     }
 }
 
+// A variant's stored presets with a heat pump that gives 58 degC, as the keyboard reaches them from
+// the renovation tab: a target typed into the box is in the file once the box is left, and one the
+// heat pump cannot give is refused there and then, the box showing the stored target again.
+TEST_F(Assistant, ATargetTypedIntoStoredPresetsIsInTheFileOnLeavingTheBoxOrRefusedThere)
+{
+    const testsupport::TDefaultLocaleGuard locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const catalogdbtest::TShippedHeatPumps catalogue;
+    const auto lw9 = environment::TGuid::FromString(u"{1445A710-E274-5AD3-9672-00450208470F}"); // at most 58 degC
+    Frame->Start(2, Building);
+    ASSERT_TRUE(Frame->SelectHeatPumpByGuid(lw9));
+    Frame->PageContrSan->setCurrentWidget(Frame->tabHK);
+    Frame->cbNedAuswahl->setCurrentText(QStringLiteral("55"));
+    Frame->btnApplyClick();
+    ASSERT_EQ(Project->Buildings.Count(), 2);
+    auto* variant = Project->Buildings.Item<calc::TModelVirBuilding>(1);
+    Host.Current = variant;
+
+    Frame->Start(1, variant); // the renovation tab opened on the variant
+    ASSERT_TRUE(Frame->Presets() && Frame->Presets()->ExistingPresets);
+    ClickTab(Frame->tabKessel);
+    ASSERT_EQ(Frame->PageContrSan->currentWidget(), Frame->tabKessel);
+    QApplication::setActiveWindow(Frame.get());
+    QLineEdit* edit = Frame->cbNedAuswahl->lineEdit();
+    auto* hint = Find<QLabel>("lblAuswahlHinweis");
+    const auto stored = [this] { return Column(QStringLiteral("select Vorlauftemperatur from SanierungVorgaben")).toInt(); };
+    const QString beyondThePump = QStringLiteral("Die gewählte Wärmepumpe liefert höchstens 58 °C Vorlauftemperatur, gewünscht sind 60 °C.");
+    const struct {
+        const char* Typed;
+        int Kept; // in the box, the presets and the file after Tab
+        bool Refused;
+    } cases[] = {{"60", 55, true}, {"50", 50, false}, {"60", 50, true}, {"45", 45, false}, {"55", 55, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Frame->cbNedAuswahl, QString::fromLatin1(c.Typed)); // the list takes the keys
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(Frame->cbNedAuswahl->currentText(), QString::number(c.Kept));
+        EXPECT_EQ(Frame->Presets()->Vorlauftemperatur, c.Kept);
+        EXPECT_EQ(stored(), c.Kept);
+        EXPECT_EQ(hint->isVisible(), c.Refused);
+        if (c.Refused) {
+            EXPECT_TRUE(hint->text().startsWith(beyondThePump)) << hint->text().toStdString();
+        }
+        if (const QString folder = qEnvironmentVariable("VR_PNG_DIR"); !folder.isEmpty() && c.Refused)
+            Frame->grab().save(QDir(folder).filePath(QStringLiteral("assistant_target_beyond_heat_pump.png")));
+    }
+}
+
 // The pump page shows the circuits' pump while none is chosen: on the first visit and on every
 // later one, also after the pump catalogue was left without a choice.
 TEST_F(Assistant, ThePumpPageKeepsTheCircuitsPumpWhenTheCatalogueIsLeftWithoutAChoice)
