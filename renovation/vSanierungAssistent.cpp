@@ -216,8 +216,9 @@ void TFrSanierAssist::KeepFocusInSight()
 {
     if (!isVisible())
         return; // the assistant was left
+    // Kept only on the page shown: a button that turned the page would take Enter back the way it came.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && isAncestorOf(focus) && focus->isVisible() && !qobject_cast<QTabBar*>(focus))
+    if (focus && PageContrSan->currentWidget()->isAncestorOf(focus) && focus->isVisible())
         return;
     if (!environment::FocusFirstField(PageContrSan->currentWidget()))
         for (QPushButton* button : {btnNextPage, btnApply, btnExit, btnPrevPage})

@@ -399,6 +399,18 @@ TEST_F(Assistant, TheKeyboardTurnsThePagesPressesTheButtonsAndLeavesByEsc)
         focus = QApplication::focusWidget();
         EXPECT_TRUE(focus && focus->isVisible() && Frame->isAncestorOf(focus)) << "the focus went out of sight";
     }
+    // A button pressed by key (its letter focuses and clicks it) turns the page and leaves the focus
+    // on the new page, not on a button whose Enter would turn it back.
+    for (QPushButton* button : {Frame->btnNextPage, Frame->btnPrevPage}) {
+        const QString before = Frame->PageContrSan->currentWidget()->objectName();
+        button->setFocus(Qt::ShortcutFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        QWidget* page = Frame->PageContrSan->currentWidget();
+        EXPECT_NE(page->objectName(), before) << button->text().toStdString() << " turned no page";
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && page->isAncestorOf(focus))
+            << button->text().toStdString() << ": focus on " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
+    }
 
     QSet<QChar> letters;
     for (const QPushButton* button : {Frame->btnPrevPage, Frame->btnNextPage, Frame->btnApply, Frame->btnExit}) {
