@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
@@ -470,6 +472,30 @@ QList<QRect> ControlsAround(const QWidget* field)
     return controls;
 }
 
+// Text with a break allowed between any two characters of a word wider than Width.
+QString Breakable(const QString& text, const QFontMetrics& metrics, int width)
+{
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    QString result;
+    qsizetype from = 0;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += text.mid(from, match.capturedStart() - from);
+        const QString w = match.captured();
+        if (metrics.horizontalAdvance(w) <= width) {
+            result += w;
+        } else {
+            for (qsizetype i = 0; i < w.size(); ++i) {
+                if (i > 0 && !w.at(i).isLowSurrogate())
+                    result += QChar(0x200B); // a break of no width
+                result += w.at(i);
+            }
+        }
+        from = match.capturedEnd();
+    }
+    return result + text.mid(from);
+}
+
 } // namespace
 
 QPoint HintPlace(const QWidget* field, QSize size)
@@ -480,15 +506,23 @@ QPoint HintPlace(const QWidget* field, QSize size)
     const QRect room = screen ? screen->availableGeometry() : QRect(own.topLeft() - QPoint(4096, 4096), QSize(8192, 8192));
     // Below the field, beside it at the right, above it, beside it at the left; where the controls
     // around take all of these (a field among others in a group), below the group that holds it, and
-    // below each one holding that. Below or above moved left at the screen's right edge so that no
-    // part of the text is cut off.
+    // below each one holding that, as long as that is no more than a field's height below the field:
+    // a hint far from its field is not read as its own. Below or above moved left at the screen's
+    // right edge so that no part of the text is cut off.
     const auto inRoomX = [&](int x) { return std::max(room.left(), std::min(x, room.right() + 1 - size.width())); };
     QList<QPoint> places{QPoint(inRoomX(own.left()), own.bottom() + 1), QPoint(own.right() + 1, own.top()),
                          QPoint(inRoomX(own.left()), own.top() - size.height()), QPoint(own.left() - size.width(), own.top())};
-    for (const QWidget* holder = field->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
-        places << QPoint(inRoomX(own.left()), holder->mapToGlobal(QPoint(0, holder->height())).y());
+    const int nearBelow = std::max(own.height(), 24);
+    for (const QWidget* holder = field->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget()) {
+        const int y = holder->mapToGlobal(QPoint(0, holder->height())).y();
+        if (y - (own.bottom() + 1) > nearBelow)
+            break; // the holders around this one end further down still
+        places << QPoint(inRoomX(own.left()), y);
+    }
     // The first of them that is whole on the screen and covers no other control the user may need
-    // (the next field of a column: the hint of "Horizontal" never over "Vertikal").
+    // (the next field of a column: the hint of "Horizontal" never over "Vertikal"); where each of
+    // them covers one, the first whole on the screen, just below the field if there is room, over
+    // a neighbour for the moment rather than far from its field.
     const QList<QRect> controls = ControlsAround(field);
     std::optional<QPoint> whole;
     for (const QPoint& at : places) {
@@ -619,9 +653,13 @@ void ShowFieldHint(QWidget* field, const QString& text)
         if (auto* box = qobject_cast<QComboBox*>(field->parentWidget()); box && box->lineEdit() == field)
             box->installEventFilter(new THintCloser(hint));
     }
-    hint->setText(text);
-    // As wide as the text needs, up to its widest, so that a short message stands on one line.
-    hint->setFixedWidth(std::min(360, hint->fontMetrics().horizontalAdvance(text) + 2 * hint->margin() + 8));
+    // As wide as the text needs, up to its widest, so that a short message stands on one line; a word
+    // too long for a line (a pasted text without a space) may break anywhere, else it would run out
+    // over the hint's border.
+    const int widest = 360;
+    const QString shown = Breakable(text, hint->fontMetrics(), widest - 2 * hint->margin() - 2 * hint->frameWidth() - 8);
+    hint->setText(shown);
+    hint->setFixedWidth(std::min(widest, hint->fontMetrics().horizontalAdvance(shown) + 2 * hint->margin() + 8));
     hint->adjustSize();
     // Placed again once shown, when the window's frame is known.
     const auto place = [field, hint](QSize size) { hint->move(HintPlace(field, size)); };

@@ -49,9 +49,10 @@ private:
 /// field, or above it (HintPlace).
 void ShowFieldHint(QWidget* field, const QString& text);
 /// Where a hint of Size stands for Field, in global coordinates: the first of below, right beside,
-/// above and left beside the field, then below each widget holding it, that is whole on the screen
-/// and covers no other control of the field's window that takes the focus; else the first that is
-/// whole on the screen.
+/// above and left beside the field, then below each widget holding it that ends no more than a
+/// field's height below it, that is whole on the screen and covers no other control of the field's
+/// window that takes the focus; else the first that is whole on the screen (just below the field
+/// where there is room). Never further from the field than that.
 QPoint HintPlace(const QWidget* field, QSize size);
 /// The hint of Field while it is shown, else nullptr.
 QLabel* ShownFieldHint(const QWidget* field);

@@ -503,12 +503,16 @@ TEST_F(PreviewTest, TheSetUpDialogsNumberFieldsKeepTheirLimits)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Formular Virelto"), QStringLiteral("PapierBreite"), 0), 2100);
 }
 
-// A refused key in a number field of the set-up is told where the hint covers no other control of
-// the page: the hint of "Horizontal" stands clear of "Vertikal" below it, and so on for every field.
+// A refused key in a number field of the set-up is told next to the field, where the hint covers no
+// other control of the page: the hint of "Länge" stands clear of the field below it. Where every
+// spot next to the field covers one (the offsets among their arrow buttons), it stands just below
+// the field for the moment, never far from it at the foot of the page.
 TEST_F(PreviewTest, TheSetUpDialogsHintsCoverNoOtherControl)
 {
     QStringList covered;
     QStringList reached;
+    QStringList apart;     // fields whose hint stands away from them
+    QStringList justBelow; // fields whose hint stands just below them
     OnModal = [&](QDialog& dialog) {
         auto* setup = qobject_cast<TDlgDruckEinrichten*>(&dialog);
         if (!setup)
@@ -529,6 +533,11 @@ TEST_F(PreviewTest, TheSetUpDialogsHintsCoverNoOtherControl)
                     continue;
                 reached << field->objectName();
                 const QRect shown = hint->frameGeometry();
+                const QRect own(field->mapToGlobal(QPoint(0, 0)), field->size());
+                if (!shown.intersects(own.adjusted(-4, -4, 4, 4)))
+                    apart << field->objectName();
+                if (shown.top() == own.bottom() + 1 && shown.left() == own.left())
+                    justBelow << field->objectName();
                 for (QWidget* other : setup->findChildren<QWidget*>()) {
                     if (other == field || other->isWindow() || !other->isVisible() || !other->isEnabled() ||
                         !(other->focusPolicy() & Qt::TabFocus) || other->isAncestorOf(field) || field->isAncestorOf(other))
@@ -555,7 +564,16 @@ TEST_F(PreviewTest, TheSetUpDialogsHintsCoverNoOtherControl)
     Find<QToolButton>(*preview, "SBtnPositionierung")->click();
     EXPECT_TRUE(reached.contains(QStringLiteral("EditXOffset"))) << reached.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(reached.contains(QStringLiteral("EditYOffset")));
-    EXPECT_EQ(covered, QStringList()) << covered.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(reached.contains(QStringLiteral("EditPapierLaenge"))) << reached.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(apart, QStringList());
+    // A hint covers another control only where it stands just below its field, every spot next to
+    // it being taken.
+    QStringList coveredAway;
+    for (const QString& c : covered)
+        if (!justBelow.contains(c.section(QLatin1Char(' '), 0, 0)))
+            coveredAway << c;
+    EXPECT_EQ(coveredAway, QStringList()) << coveredAway.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(covered.join(QLatin1Char(' ')).contains(QStringLiteral("EditPapierLaenge"))) << "below it is free";
 }
 
 TEST_F(PreviewTest, TheSetUpDialogOpensOnThePageOfItsCommand)

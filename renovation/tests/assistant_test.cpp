@@ -1186,6 +1186,7 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
         const char* ToldAtKey;  // the last refused key, or none
         const char* Shown;      // after Tab
         bool Refused;           // the page's note on leaving
+        bool OverSelection = false; // typed over the box's text marked by Ctrl+A, not into the emptied box
     };
     // The box completes nothing: a typed start stays as typed and is refused on leaving, "4" never
     // becomes 45 unseen. The keys typed after a refused one go with it: "5x5" never becomes 55, "4,5"
@@ -1194,11 +1195,19 @@ TEST_F(Assistant, TargetBoxShowsTheStoredTargetAndSaysWhyATypedOneIsRefused)
                               {"6x", "6", "x", "60", true},  {"4,5", "4", ",", "60", true},      {"95", "", "9", "60", true},
                               {"58", "5", "8", "60", true},  {"55", "55", nullptr, "55", false}, {"", "", nullptr, "55", true},
                               {"45", "45", nullptr, "45", false}, {"65", "6", "5", "45", true}, {"5", "5", nullptr, "45", true},
-                              {"4", "4", nullptr, "45", true},    {"6", "6", nullptr, "45", true}};
+                              {"4", "4", nullptr, "45", true},    {"6", "6", nullptr, "45", true},
+                              {"65", "6", "5", "45", true, true}, {"50", "50", nullptr, "50", false, true},
+                              {"5x5", "5", "x", "50", true, true}};
     for (const TKeyCase& c : cases) {
         edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
+        if (c.OverSelection) {
+            edit->setCursorPosition(0);
+            QTest::keyClick(Frame->cbNedAuswahl, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_EQ(edit->selectedText(), edit->text()) << c.Typed;
+        } else {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+        }
         QTest::keyClicks(Frame->cbNedAuswahl, QString::fromLatin1(c.Typed)); // the list takes the keys
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.Kept)) << c.Typed;
         const QLabel* atKey = environment::ShownFieldHint(Frame->cbNedAuswahl);

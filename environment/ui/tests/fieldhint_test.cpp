@@ -49,6 +49,30 @@ TEST(FieldHint, StaysWholeOnTheScreenAtItsEdges)
     }
 }
 
+// A pasted text without a space, too long for a line of the hint, breaks inside the hint's border
+// at the screen's right edge, rather than running out over it.
+TEST(FieldHint, ALongPastedWordStaysInsideTheHint)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString pasted = QStringLiteral("12,5;13,75;14,25;15,0;16,5;17,25;18,0;19,75;20,5;21,25;22,0;23,5");
+    const QString text = QStringLiteral("\"%1\" ist keine Zahl und kann hier nicht eingefügt werden.").arg(pasted);
+    QLineEdit field;
+    field.setFixedSize(60, 22);
+    field.move(room.right() - 70, room.top() + 40);
+    field.show();
+    ShowFieldHint(&field, text);
+    QLabel* hint = ShownFieldHint(&field);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(room.contains(hint->frameGeometry()));
+    const QRect inside = hint->contentsRect().marginsRemoved(QMargins(hint->margin(), hint->margin(), hint->margin(), hint->margin()));
+    const QRect needed = hint->fontMetrics().boundingRect(QRect(inside.topLeft(), QSize(inside.width(), 10000)),
+                                                          int(Qt::TextWordWrap | hint->alignment()), hint->text());
+    EXPECT_LE(needed.width(), inside.width()) << "the text runs out over the hint's border";
+    EXPECT_LE(needed.height(), inside.height()) << "the text is cut at the hint's bottom";
+    // What the user reads is the pasted text, whole.
+    EXPECT_EQ(QString(hint->text()).remove(QChar(0x200B)), text);
+}
+
 namespace {
 
 // A field as the dialogs make it: a whole number within Low..High through a validator that tells.
@@ -508,6 +532,56 @@ TEST(FieldHint, CoversNoOtherControlOfTheWindow)
         case TAround::FieldBelow: EXPECT_EQ(shown.left(), own.right() + 1) << "not beside the field"; break;
         case TAround::FieldBelowAndButtonRight: EXPECT_EQ(shown.bottom(), own.top() - 1) << "not above the field"; break;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// On a dense page every spot around a field covers a control (a grid of fields in a group box, the
+// window's buttons far below): the hint still stands at its field, just below it where there is room,
+// never down at the group's or the window's edge.
+TEST(FieldHint, StandsAtItsFieldWhereEverySpotAroundCoversAControl)
+{
+    const QString text = QStringLiteral("\"a\" wurde nicht übernommen: dieses Feld nimmt nur Zahlen auf.");
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* Case;
+        int Row, Column; // of the field in a 5 x 3 grid of fields
+    } cases[] = {{"a field in the middle", 2, 1}, {"a field at the group's left", 1, 0}, {"a field in the last row", 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        QWidget window;
+        window.setGeometry(room.left() + 20, room.top() + 20, 700, 500);
+        QWidget page(&window); // the page: its lower part is free, the window's buttons below it
+        page.setGeometry(0, 0, 700, 440);
+        QWidget group(&page); // the box holding the fields, with the next field right below it
+        group.setGeometry(10, 10, 680, 160);
+        QLineEdit* field = nullptr;
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 3; ++column) {
+                auto* edit = new QLineEdit(&group);
+                edit->setGeometry(10 + column * 220, 4 + row * 26, 210, 22);
+                if (row == c.Row && column == c.Column)
+                    field = edit;
+            }
+        QLineEdit lower(&page);
+        lower.setGeometry(20, 172, 660, 22);
+        QPushButton back(QStringLiteral("zurück"), &window);
+        back.setGeometry(20, 465, 100, 26);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ShowFieldHint(field, text);
+        QLabel* hint = ShownFieldHint(field);
+        ASSERT_NE(hint, nullptr);
+        const QRect shown = hint->frameGeometry();
+        const QRect own(field->mapToGlobal(QPoint(0, 0)), field->size());
+        EXPECT_TRUE(room.contains(shown));
+        EXPECT_FALSE(shown.intersects(own)) << "over the field itself";
+        EXPECT_TRUE(shown.intersects(own.adjusted(-4, -4, 4, 4)))
+            << "the hint stands at " << shown.top() << ", the field ends at " << own.bottom();
+        EXPECT_EQ(shown.top(), own.bottom() + 1) << "not just below the field";
     }
 }
 

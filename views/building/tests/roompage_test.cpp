@@ -8,6 +8,7 @@
 #include "modBuilding.h"
 #include "modVirRoomType.h"
 
+#include <QLabel>
 #include <QSqlQuery>
 
 #include <tuple>
@@ -374,6 +375,35 @@ TEST_F(RoomPageTest, AStoredRateTheFieldCannotShowIsToldAndKeptAndATypedOneStays
     ClickNode(Form->TreeFrame()->FindNode(room));
     EXPECT_EQ(rate->text(), QStringLiteral("99,00"));
     EXPECT_EQ(dialogs.Requests.size(), 1);
+}
+
+// A refused key in a field of the room's dense column is told next to the field, not down at the
+// page's foot beside "zurück": every spot around the field covers a control, so the hint stands just
+// below it.
+TEST_F(RoomPageTest, ARefusedKeyIsToldNextToItsField)
+{
+    ShowFirstRoom([](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("update Raum set Raumart = 99999, NormInnenTemperatur = 20, ManuelleEingabeHL = 0"));
+    });
+    Form->resize(1024, 768);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    for (const char* name : {"EditBaseArea", "EditHeigth", "EditLWR"}) {
+        TNumEdit* edit = Find<TNumEdit>(RoomPage(), name);
+        if (!edit->isEnabled())
+            continue;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(edit->hasFocus()) << name;
+        QTest::keyClicks(edit, QStringLiteral("3a"));
+        const QLabel* hint = environment::ShownFieldHint(edit);
+        ASSERT_NE(hint, nullptr) << name;
+        const QRect own(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+        EXPECT_TRUE(hint->frameGeometry().intersects(own.adjusted(-4, -4, 4, 4)))
+            << name << ": the hint stands at " << hint->frameGeometry().top() << ", the field ends at " << own.bottom();
+        EXPECT_FALSE(hint->frameGeometry().intersects(own)) << name << ": over the field itself";
+        QTest::keyClick(edit, Qt::Key_Escape);
+    }
 }
 
 TEST_F(RoomPageTest, PageLooksTidy)
