@@ -822,6 +822,10 @@ void CalcMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context)
 
 bool BeginMinFlowTemperatures(TModelVirCircuit& circuit, TCalcContext& context)
 {
+    // A minimum an earlier run left would be told as this run's where this one finds none (a
+    // radiator in error stops it): what is told then depended on the way there, not on the file.
+    for (TModelVirRadiator* r = circuit.FirstRadiator(); r; r = circuit.NextRadiator(r))
+        r->MinFlowTemperature = 0.0;
     if (circuit.CheckAll() == stError)
         return false;
     AddCircuitWarnings(circuit, CountRadiators(circuit));

@@ -939,7 +939,7 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
         const auto* parent = dynamic_cast<const TTreeNode*>(node->parent());
         const QString text = group->GetHintText(parent ? dynamic_cast<const calc::TModelVirRoom*>(parent->Model) : nullptr);
         if (!text.isEmpty())
-            hint = LevelPrefix(StateImageIndex(group->CheckState())) + LfCr + text + LfCr;
+            hint = LevelPrefix(StateImageIndex(group->CheckState())) + LfCr + text;
     }
     // A node that shows worse than its own state begins with the level it shows and names what it
     // holds that makes it so (a project whose building waits for a calculation, a room whose radiator
@@ -977,6 +977,9 @@ QString TTFraTreeView1::HintText(QTreeWidgetItem* node) const
             break;
         }
     }
+    // A text that ends in a line break (a short text, a carried child's) leaves no blank line below.
+    while (hint.endsWith(u'\n') || hint.endsWith(u'\r'))
+        hint.chop(1);
     return hint;
 }
 

@@ -152,22 +152,55 @@ void ALengthEmptied(calc::TModelVirBuilding& variant)
 // rooms and radiator groups.
 TEST_F(CommandWalkMessages, AReopenedFailedVariantListsWhatItsRunListed)
 {
+    const catalogdbtest::TShippedHeatPumps heatPumps;
+    // The assistant's variant with a heat pump of at most 58 °C and a target of 55 °C, its run failed,
+    // then a radiator's length emptied on its page and F9: with a radiator in error the run finds no
+    // radiator's minimum flow temperature, and tells none its earlier run found ("kann unter der
+    // gewünschten Vorlauftemperatur ... nicht betrieben werden", "brauchen mindestens"), which a
+    // reopened project does not know.
+    const auto madeByTheAssistant = [this]() -> calc::TModelVirBuilding* {
+        calc::TModelVirBuilding* variant = VariantWithAColdHeatPump(false, false);
+        if (!variant)
+            return nullptr;
+        // The first room's radiators shown, the first one's length emptied, F9 with the focus in it.
+        calc::TModelVirCore* room = variant->Circuits().Item<calc::TModelVirCircuit>(0)->FirstRadiator()->Room;
+        mainwindow::TTreeNode* roomNode = Form->TreeFrame()->FindNode(room);
+        QTreeWidgetItem* radiators = nullptr;
+        for (int i = 0; roomNode && i < roomNode->childCount(); ++i)
+            if (roomNode->child(i)->text(0) == QStringLiteral("Heizkörper"))
+                radiators = roomNode->child(i);
+        EXPECT_NE(radiators, nullptr);
+        if (!radiators)
+            return nullptr;
+        ClickNode(radiators);
+        auto* length = Form->MainPageControl()->ActivePage()->findChild<QComboBox*>(QStringLiteral("CmBLaenge"));
+        EXPECT_NE(length, nullptr);
+        if (!length)
+            return nullptr;
+        length->setFocus(Qt::TabFocusReason);
+        length->lineEdit()->selectAll();
+        QTest::keyClick(length->lineEdit(), Qt::Key_Delete);
+        QTest::keyClick(length->lineEdit(), Qt::Key_F9);
+        QApplication::processEvents();
+        return Variant();
+    };
     const struct {
         const char* Name;
-        std::function<void(calc::TModelVirBuilding&)> Break;
+        std::function<calc::TModelVirBuilding*()> Make;
         const char* Radiators; // a radiator's message only a run finds
     } cases[] = {
-        {"a radiator's length emptied", ALengthEmptied, "deckt den Anteil der Heizlast"},
-        {"a plant too cold", TooColdAPlant, "Thermisch ungünstigster Heizkörper"},
+        {"a radiator's length emptied", [this] { return CalculatedVariant(ALengthEmptied); }, "deckt den Anteil der Heizlast"},
+        {"a plant too cold", [this] { return CalculatedVariant(TooColdAPlant); }, "Thermisch ungünstigster Heizkörper"},
+        {"the assistant's variant, then a length emptied", madeByTheAssistant, "Thermisch ungünstigster Heizkörper"},
     };
     int tipLines = 0; // the radiator tips read (a radiator in error tells one)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         // Each case on a copy of the example house of its own: the last one's moves aside.
         if (calc::CurrentProject()) {
-            ASSERT_TRUE(QFile::rename(FileName(), FileName() + QStringLiteral(".voriger Fall")));
+            ASSERT_TRUE(QFile::rename(FileName(), FileName() + QStringLiteral(".voriger Fall ") + QString::fromUtf8(c.Name)));
         }
-        calc::TModelVirBuilding* variant = CalculatedVariant(c.Break);
+        calc::TModelVirBuilding* variant = c.Make();
         ASSERT_NE(variant, nullptr);
         const auto lists = [this] {
             QStringList lines;
@@ -219,6 +252,8 @@ TEST_F(CommandWalkMessages, AReopenedFailedVariantListsWhatItsRunListed)
         Form->OpenProject(FileName());
         ASSERT_NE(calc::CurrentProject(), nullptr);
         EXPECT_EQ(lists().toStdString(), afterRun.toStdString());
+        WalkEveryPage(QString::fromUtf8(c.Name) + QStringLiteral(", reopened"), true);
+        EXPECT_EQ(lists().toStdString(), afterRun.toStdString()) << "after every page of the reopened project";
     }
     EXPECT_GT(tipLines, 0);
 }

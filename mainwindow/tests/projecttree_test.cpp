@@ -141,9 +141,9 @@ TEST_F(MainTree, RoomsGetTheirElementListAndRadiatorGroupsAsTheirHeatingAsks)
     ASSERT_EQ(empty->childCount(), 2);
     TTreeNode* emptyGroup = Child(empty, 1);
     EXPECT_EQ(emptyGroup->StateIndex(), 2);
-    // A warning icon, a warning's hint, in the room's own words naming it.
-    EXPECT_EQ(Form->TreeFrame()->HintText(emptyGroup), environment::GetText(5677) + QStringLiteral("\n\r") + empty->Model->Name
-                                                           + QStringLiteral(": ") + environment::GetText(5738) + QStringLiteral("\n\r"));
+    // A warning icon, a warning's hint, in the room's own words naming it; no empty line below.
+    EXPECT_EQ(Form->TreeFrame()->HintText(emptyGroup),
+              environment::GetText(5677) + QStringLiteral("\n\r") + empty->Model->Name + QStringLiteral(": ") + environment::GetText(5738));
     // The build shows the empty group on its way and ends on the project.
     ASSERT_NE(radiatorPage, nullptr);
     bool shownEmpty = false;

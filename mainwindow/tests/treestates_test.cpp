@@ -471,6 +471,7 @@ TEST_F(TreeStates, ARadiatorsTipNamesItAsThePagesDo)
         EXPECT_TRUE(hint.contains(told)) << hint.toStdString();
         EXPECT_FALSE(hint.contains(group + QStringLiteral(": "))) << hint.toStdString();
         EXPECT_FALSE(hint.contains(QStringLiteral("\n\r\n\r"))) << "no empty line: " << hint.toStdString();
+        EXPECT_FALSE(hint.endsWith(u'\n') || hint.endsWith(u'\r')) << "no line break at the end: " << hint.toStdString();
     }
 }
 
